@@ -1,5 +1,6 @@
 // A terminal's line discipline for the game's input, as a terminal keeps it in cooked mode:
-// typed characters are echoed and gathered into a line, Backspace takes the last one back,
+// typed characters are echoed and gathered into a line, Backspace takes the last one back
+// (a whole character as shown: a letter with its accents, a wide character with its columns),
 // Enter sends the line with its line break, and Ctrl-D on an empty line ends the input.
 // Sent lines wait in order until the game reads them, so answers typed ahead, several
 // answers on one line and pasted text are all taken in turn.
@@ -11,10 +12,23 @@ const CONTROL_H = '\b';
 const END_OF_INPUT = '\x04'; // Ctrl-D
 const ESCAPE = '\x1b';
 
+const characters = new Intl.Segmenter(undefined, { granularity: 'grapheme' });
+
+// The last character of `text` as a reader sees one, which may be several code points.
+function lastCharacter(text) {
+  let last = '';
+  for (const { segment } of characters.segment(text)) {
+    last = segment;
+  }
+  return last;
+}
+
 export class LineDiscipline {
-  // `echo(text)` shows text on the terminal.
-  constructor(echo) {
-    this.echo = echo;
+  // Where a typed line is shown, as the page's screen writer shows it: `echo(text)` shows typed
+  // text or a line break, `erase(text)` takes the last typed `text` back off the screen, and
+  // `forgetTyped()` says the line was sent without a line break.
+  constructor(screen) {
+    this.screen = screen;
     this.line = ''; // being edited, not yet sent
     this.sent = []; // byte arrays of sent text, oldest first, not yet read
     this.ended = false;
@@ -41,12 +55,13 @@ export class LineDiscipline {
       if (character === LINE_FEED && afterEnter) {
         return;
       }
-      this.echo('\r\n');
+      this.screen.echo('\r\n');
       this.send(this.line + '\n');
     } else if (character === BACKSPACE || character === CONTROL_H) {
-      if (this.line !== '') {
-        this.line = Array.from(this.line).slice(0, -1).join('');
-        this.echo('\b \b');
+      const last = lastCharacter(this.line);
+      if (last !== '') {
+        this.line = this.line.slice(0, -last.length);
+        this.screen.erase(last);
       }
     } else if (character === END_OF_INPUT) {
       // As at a terminal: a line with text in it is sent as it stands, without a line
@@ -59,12 +74,13 @@ export class LineDiscipline {
       }
     } else if (character >= ' ') {
       this.line += character;
-      this.echo(character);
+      this.screen.echo(character);
     }
   }
 
   send(text) {
     this.line = '';
+    this.screen.forgetTyped();
     this.sent.push(this.encoder.encode(text));
     this.wake();
   }

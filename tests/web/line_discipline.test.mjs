@@ -5,29 +5,45 @@ import test from 'node:test';
 
 import { LineDiscipline } from '../../src/web/line_discipline.mjs';
 
+// A screen that records what it is asked to show: typed text as it is, and "[-x]" for x
+// taken back.
+function recordingScreen() {
+  return {
+    echoed: '',
+    echo(text) {
+      this.echoed += text;
+    },
+    erase(text) {
+      this.echoed += `[-${text}]`;
+    },
+    forgetTyped() {},
+  };
+}
+
 // Feeds each piece as the terminal reports it, then reads everything sent, as the game
 // would: the text the game gets, what was echoed, and whether the input has ended.
 async function type(pieces, readSize = 1024) {
-  let echoed = '';
-  const input = new LineDiscipline((text) => {
-    echoed += text;
-  });
+  const screen = recordingScreen();
+  const input = new LineDiscipline(screen);
   pieces.forEach((piece) => input.receive(piece));
   const decoder = new TextDecoder();
   let read = '';
   while (input.sent.length > 0) {
     read += decoder.decode(await input.read(readSize), { stream: true });
   }
-  return { read, echoed, ended: input.ended, editing: input.line };
+  return { read, echoed: screen.echoed, ended: input.ended, editing: input.line };
 }
 
 test('typed keys are echoed and sent with a line break on Enter', async () => {
   const cases = [
     { pieces: ['B', 'r', 'u', 'n', 'o', '\r'], read: 'Bruno\n', echoed: 'Bruno\r\n' },
     { pieces: ['\r'], read: '\n', echoed: '\r\n' },
-    { pieces: ['1', '2', '\x7f', '3', '\r'], read: '13\n', echoed: '12\b \b3\r\n' },
+    { pieces: ['1', '2', '\x7f', '3', '\r'], read: '13\n', echoed: '12[-2]3\r\n' },
     { pieces: ['\x7f', '\b', '6', '\r'], read: '6\n', echoed: '6\r\n' }, // nothing to erase
-    { pieces: ['b', 'ä', 'r', '\x7f', '\x7f', '\r'], read: 'b\n', echoed: 'bär\b \b\b \b\r\n' },
+    { pieces: ['b', 'ä', 'r', '\x7f', '\x7f', '\r'], read: 'b\n', echoed: 'bär[-r][-ä]\r\n' },
+    // What Backspace takes back is one character as shown, wide or with its accents.
+    { pieces: ['熊', '熊', '\b', 'x', '\r'], read: '熊x\n', echoed: '熊熊[-熊]x\r\n' },
+    { pieces: ['Zoe\u0301', '\x7f', '\r'], read: 'Zo\n', echoed: 'Zoe\u0301[-e\u0301]\r\n' },
     { pieces: ['\x1b[A', '\x1b[D', '\t', '5', '\r'], read: '5\n', echoed: '5\r\n' },
     { pieces: ['7'], read: '', echoed: '7' }, // not sent until Enter
   ];
@@ -55,7 +71,7 @@ test('Ctrl-D ends the input on an empty line and sends a line with text as it st
 });
 
 test('a read waits for a line, takes no more than it asks for, and keeps the rest', async () => {
-  const input = new LineDiscipline(() => {});
+  const input = new LineDiscipline(recordingScreen());
   const decoder = new TextDecoder();
   const waiting = input.read(4);
   input.receive('Bruno 1');

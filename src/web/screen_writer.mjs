@@ -1,0 +1,329 @@
+// Everything the page shows on the terminal passes through one writer, which keeps track of
+// the cursor's column so that:
+//  - the game's text and the page's own lines are wrapped at spaces to the terminal's width,
+//    so that no word is split across rows (only a word longer than a whole row is cut);
+//  - typed characters are echoed at once, and Backspace takes back every column of the last
+//    one, two for a wide character, on whichever row it landed.
+// The terminal itself is out of reach here: `write(text)` sends it text. The cursor is
+// modelled as a column count since the last line break (`offset`), so that a row the
+// terminal wrapped by itself is still known to be part of the same line.
+
+const ESCAPE = '\x1b';
+const LINE_BREAK = '\r\n';
+
+// An escape sequence: CSI, OSC, or ESC with intermediates and one final byte.
+const ESCAPE_SEQUENCE = String.raw`\x1b\[[0-?]*[ -/]*[@-~]|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)|\x1b[ -/]*[0-~]`;
+// The start of one, cut off at the end of a piece.
+const UNFINISHED_ESCAPE = /^\x1b(?:\[[0-?]*[ -/]*|\][^\x07\x1b]*\x1b?|[ -/]*)$/;
+// One token at a time: an escape sequence, a run of spaces, one control character, or a word
+// (anything else up to a space or a control character).
+const TOKEN = new RegExp(
+  String.raw`(${ESCAPE_SEQUENCE})|( +)|([\x00-\x1f\x7f-\x9f])|([^\x00-\x20\x7f-\x9f]+)`,
+  'y',
+);
+
+// Columns a code point takes on the terminal, as the terminal counts them (its Unicode 6
+// widths): 2 for East Asian wide and full-width characters, 0 for combining marks and
+// invisible formatting characters, 1 for the rest.
+export function cellWidth(codePoint) {
+  if (codePoint < 0x7f) {
+    return codePoint < 0x20 ? 0 : 1;
+  }
+  if (codePoint < 0xa0) {
+    return 0;
+  }
+  if (ZERO_WIDTH.test(String.fromCodePoint(codePoint)) || (codePoint >= 0x1160 && codePoint < 0x1200)) {
+    return 0;
+  }
+  return WIDE.some(([first, last]) => codePoint >= first && codePoint <= last) ? 2 : 1;
+}
+
+const ZERO_WIDTH = /^[\p{Mn}\p{Me}\p{Cf}]$/u;
+const WIDE = [
+  [0x1100, 0x115f], // Hangul initial consonants
+  [0x2329, 0x232a], // angle brackets
+  [0x2e80, 0x303e], // CJK radicals, symbols and punctuation
+  [0x3040, 0xa4cf], // kana, CJK ideographs, Yi
+  [0xac00, 0xd7a3], // Hangul syllables
+  [0xf900, 0xfaff], // CJK compatibility ideographs
+  [0xfe10, 0xfe19], // vertical forms
+  [0xfe30, 0xfe6f], // CJK compatibility and small forms
+  [0xff00, 0xff60], // full-width forms
+  [0xffe0, 0xffe6],
+  [0x20000, 0x2fffd], // CJK ideographs beyond the first plane
+  [0x30000, 0x3fffd],
+];
+
+export function textWidth(text) {
+  let width = 0;
+  for (const character of text) {
+    width += cellWidth(character.codePointAt(0));
+  }
+  return width;
+}
+
+// The text a screen reader should read: no escape sequences, line breaks as line feeds, no
+// trailing blanks on a line.
+export function plainText(text) {
+  return text
+    .replace(new RegExp(`${ESCAPE_SEQUENCE}|\x1b`, 'g'), '')
+    .replace(/\r\n?/g, '\n')
+    .replace(/[ \t]+\n/g, '\n')
+    .replace(/[\x00-\x08\x0b-\x1f\x7f]/g, ''); // eslint-disable-line no-control-regex
+}
+
+export class ScreenWriter {
+  // `write(text)` sends text to a terminal `columns` wide that ends lines at a line feed.
+  constructor(write, columns) {
+    this.write = write;
+    this.columns = columns;
+    this.offset = 0; // the cursor, in columns since the start of its line
+    this.rowFull = false; // the last column of the row is written; the next character wraps
+    this.waiting = ''; // text whose place depends on what comes next
+    this.typed = []; // the typed characters not yet sent, with where each one landed
+    this.typedCovered = false; // other text came after the typed characters
+  }
+
+  resize(columns) {
+    this.columns = columns;
+    this.rowFull = this.rowFull && this.offset % columns === 0;
+  }
+
+  // Shows text of the game or of the page, wrapped at spaces. A word or an escape sequence
+  // at the end may continue in the next piece, so it waits for it, or for `flush`.
+  show(text) {
+    this.waiting += text;
+    this.lay(false);
+  }
+
+  // Shows whatever waits, then the typed characters again if other text covered them, so that
+  // what is shown after the prompt is what the game will get.
+  flush() {
+    this.lay(true);
+    if (this.typedCovered) {
+      const typed = this.typed.map(({ text }) => text).join('');
+      this.typed = [];
+      this.typedCovered = false;
+      this.echo(typed);
+    }
+  }
+
+  // Shows typed text at once, unwrapped; a line break ends the typed line.
+  echo(text) {
+    this.lay(true);
+    let out = '';
+    for (const character of text) {
+      if (character === '\r' || character === '\n') {
+        out += LINE_BREAK;
+        this.breakLine();
+        this.typed = [];
+        this.typedCovered = false;
+      } else {
+        const width = cellWidth(character.codePointAt(0));
+        const start = this.place(width);
+        if (width === 0 && this.typed.length > 0) {
+          this.typed[this.typed.length - 1].text += character; // a mark on the last one
+        } else {
+          this.typed.push({ text: character, start });
+        }
+        out += character;
+      }
+    }
+    this.write(out);
+  }
+
+  // Takes the last typed `text` back off the screen, all the columns it covered, and puts the
+  // cursor where it began.
+  erase(text) {
+    let count = Array.from(text).length;
+    let start = null;
+    while (count > 0 && this.typed.length > 0) {
+      const last = this.typed.pop();
+      count -= Array.from(last.text).length;
+      start = last.start;
+    }
+    if (start === null) {
+      return;
+    }
+    const up = this.row() - Math.floor(start / this.columns);
+    const column = (start % this.columns) + 1;
+    this.write(`${up > 0 ? `\x1b[${up}A` : ''}\x1b[${column}G\x1b[K`);
+    this.offset = start;
+    this.rowFull = false;
+  }
+
+  // Forgets the typed characters once their line is sent without a line break.
+  forgetTyped() {
+    this.typed = [];
+    this.typedCovered = false;
+  }
+
+  atLineStart() {
+    return this.waiting === '' && this.offset === 0;
+  }
+
+  column() {
+    return this.rowFull ? this.columns : this.offset % this.columns;
+  }
+
+  row() {
+    return Math.floor(this.offset / this.columns) - (this.rowFull ? 1 : 0);
+  }
+
+  // Moves the cursor over a character `width` columns wide, wrapping first where the terminal
+  // would; the offset where the character lands.
+  place(width) {
+    const column = this.column();
+    if (width > 0 && column + width > this.columns) {
+      this.offset += this.columns - column; // a wide character leaves the last column blank
+      this.rowFull = false;
+    }
+    const start = this.offset;
+    this.offset += width;
+    if (width > 0) {
+      this.rowFull = this.offset % this.columns === 0;
+    }
+    return start;
+  }
+
+  breakLine() {
+    this.offset = 0;
+    this.rowFull = false;
+  }
+
+  // Writes out the waiting text, all of it when `all`, else up to a word or escape sequence
+  // that may go on in the next piece.
+  lay(all) {
+    const text = this.waiting;
+    if (text === '') {
+      return;
+    }
+    if (this.typed.length > 0) {
+      this.typedCovered = true;
+    }
+    let out = '';
+    let spaces = 0; // spaces since the last word, written only if the next word follows them
+    let spacesFrom = 0;
+    let index = 0;
+    while (index < text.length) {
+      TOKEN.lastIndex = index;
+      const match = TOKEN.exec(text);
+      const [token, escape, blanks, control, word] = match;
+      const last = TOKEN.lastIndex === text.length;
+      const unfinished = control === ESCAPE && UNFINISHED_ESCAPE.test(text.slice(index));
+      if (!all && (unfinished || (last && (word || blanks)))) {
+        break; // may go on in the next piece
+      }
+      if (blanks) {
+        if (spaces === 0) {
+          spacesFrom = index;
+        }
+        spaces += blanks.length;
+      } else if (word) {
+        out += this.placeWord(word, spaces);
+        spaces = 0;
+      } else {
+        out += this.trailingSpaces(spaces);
+        spaces = 0;
+        out += token;
+        if (escape) {
+          this.moveForEscape(escape);
+        } else {
+          this.moveForControl(control);
+        }
+      }
+      index = TOKEN.lastIndex;
+    }
+    if (index === text.length) {
+      out += this.trailingSpaces(spaces);
+      this.waiting = '';
+    } else {
+      this.waiting = text.slice(spaces > 0 ? spacesFrom : index);
+    }
+    if (out !== '') {
+      this.write(out);
+    }
+  }
+
+  // A word after `spaces` spaces: on this row if both fit, else at the start of the next row
+  // without the spaces. A word longer than a row starts a row of its own and is cut by the
+  // terminal.
+  placeWord(word, spaces) {
+    const width = textWidth(word);
+    const column = this.column();
+    let out = '';
+    if (column > 0 && column + spaces + width > this.columns) {
+      out += LINE_BREAK;
+      this.breakLine();
+    } else {
+      out += ' '.repeat(spaces);
+      this.placeSpaces(spaces);
+    }
+    for (const character of word) {
+      this.place(cellWidth(character.codePointAt(0)));
+    }
+    return out + word;
+  }
+
+  // Spaces before a line break or the end of the text, as many as the row still has room for.
+  trailingSpaces(spaces) {
+    const room = Math.min(spaces, this.columns - this.column());
+    if (room <= 0) {
+      return '';
+    }
+    this.placeSpaces(room);
+    return ' '.repeat(room);
+  }
+
+  placeSpaces(count) {
+    for (let space = 0; space < count; space++) {
+      this.place(1);
+    }
+  }
+
+  moveForControl(control) {
+    const column = this.column();
+    const rowStart = this.row() * this.columns;
+    if (control === '\n') {
+      this.breakLine(); // the terminal turns a line feed into a line break
+    } else if (control === '\r') {
+      this.offset = rowStart;
+      this.rowFull = false;
+    } else if (control === '\b') {
+      const from = Math.min(column, this.columns - 1);
+      this.offset = rowStart + Math.max(from - 1, 0);
+      this.rowFull = false;
+    } else if (control === '\t') {
+      this.offset = rowStart + Math.min(this.columns - 1, (Math.floor(column / 8) + 1) * 8);
+      this.rowFull = false;
+    }
+  }
+
+  // Cursor moves of the escape sequences that move within a row; the rest move nothing
+  // (colours, erasing) or are not used here.
+  moveForEscape(escape) {
+    const csi = /^\x1b\[([0-9;]*)([HfGCD])$/.exec(escape); // eslint-disable-line no-control-regex
+    if (!csi) {
+      return;
+    }
+    const numbers = csi[1].split(';').map((number) => Number(number) || 1);
+    const column = Math.min(this.column(), this.columns - 1);
+    const rowStart = this.row() * this.columns;
+    const at = (newColumn) => Math.min(Math.max(newColumn, 0), this.columns - 1);
+    switch (csi[2]) {
+      case 'H':
+      case 'f':
+        this.offset = at((numbers[1] ?? 1) - 1); // a new line, as far as wrapping goes
+        break;
+      case 'G':
+        this.offset = rowStart + at(numbers[0] - 1);
+        break;
+      case 'C':
+        this.offset = rowStart + at(column + numbers[0]);
+        break;
+      default: // 'D'
+        this.offset = rowStart + at(column - numbers[0]);
+    }
+    this.rowFull = false;
+  }
+}

@@ -1,0 +1,215 @@
+// The page's screen writer: text wrapped at spaces to the terminal's width, whatever pieces it
+// comes in, and typed characters echoed and erased column for column. What it writes is played
+// on a small model of the terminal, which wraps a full row by itself as the real one does.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import test from 'node:test';
+
+import { ScreenWriter, cellWidth, plainText } from '../../src/web/screen_writer.mjs';
+
+// A terminal `columns` wide that turns a line feed into a line break, with the few escape
+// sequences the page uses. `rows` are what it shows, `wrapped[i]` whether row i continues the
+// row above because that one was full.
+class ModelTerminal {
+  constructor(columns) {
+    this.columns = columns;
+    this.cells = [[]];
+    this.wrapped = [false];
+    this.x = 0;
+    this.y = 0;
+  }
+
+  write(text) {
+    // eslint-disable-next-line no-control-regex
+    for (const [, csi, final, character] of text.matchAll(/\x1b\[([0-9;]*)([A-Za-z])|([^])/gu)) {
+      if (final) {
+        this.escape(Number(csi.split(';').at(-1)) || 1, final, csi);
+      } else if (character === '\r') {
+        this.x = 0;
+      } else if (character === '\n') {
+        this.x = 0;
+        this.moveTo(this.y + 1, false);
+      } else if (character === '\b') {
+        this.x = Math.max(Math.min(this.x, this.columns - 1) - 1, 0);
+      } else {
+        this.print(character, cellWidth(character.codePointAt(0)));
+      }
+    }
+  }
+
+  print(character, width) {
+    if (this.x + width > this.columns) {
+      this.x = 0;
+      this.moveTo(this.y + 1, true);
+    }
+    if (width === 0) {
+      this.cells[this.y][this.x - 1] += character;
+      return;
+    }
+    this.cells[this.y][this.x] = character;
+    if (width === 2) {
+      this.cells[this.y][this.x + 1] = '';
+    }
+    this.x += width;
+  }
+
+  escape(number, final, parameters) {
+    if (final === 'A') {
+      this.y -= number;
+    } else if (final === 'G') {
+      this.x = number - 1;
+    } else if (final === 'K') {
+      this.x = Math.min(this.x, this.columns - 1);
+      this.cells[this.y].length = this.x;
+    } else if (final === 'H') {
+      this.x = 0;
+      this.y = 0;
+    } else if (final === 'J' && parameters === '2') {
+      this.cells = this.cells.map(() => []);
+    }
+  }
+
+  moveTo(row, wrapped) {
+    this.y = row;
+    while (this.cells.length <= row) {
+      this.cells.push([]);
+      this.wrapped.push(false);
+    }
+    this.wrapped[row] = wrapped;
+  }
+
+  get rows() {
+    return this.cells.map((cells) => Array.from(cells, (cell) => cell ?? ' ').join('').trimEnd());
+  }
+}
+
+function writerOn(columns) {
+  const terminal = new ModelTerminal(columns);
+  const writer = new ScreenWriter((text) => terminal.write(text), columns);
+  return { terminal, writer };
+}
+
+// The game's text in `pieces`, as the page gets it, on a terminal `columns` wide.
+function shown(pieces, columns) {
+  const { terminal, writer } = writerOn(columns);
+  pieces.forEach((piece) => writer.show(piece));
+  writer.flush();
+  return terminal;
+}
+
+// Fails on a row that starts or ends inside a word, unless the word is longer than a row.
+function assertWordsWhole(terminal, text) {
+  const words = new Set(text.split(/\s+/));
+  const rows = terminal.rows;
+  rows.forEach((row, index) => {
+    for (const word of row.split(' ').filter(Boolean)) {
+      assert.ok(words.has(word), `row ${index} splits a word: "${row}"\n${rows.join('\n')}`);
+    }
+  });
+  const softWraps = terminal.wrapped.filter(Boolean).length;
+  assert.equal(softWraps, 0, `${softWraps} rows wrapped by the terminal:\n${rows.join('\n')}`);
+}
+
+const transcript = readFileSync(new URL('../data/starves.out', import.meta.url), 'utf8');
+
+test("the game's text keeps its words whole at any width, however it is cut up", () => {
+  for (const columns of [42, 30, 20, 16]) {
+    const terminal = shown([transcript], columns);
+    assertWordsWhole(terminal, transcript);
+    assert.equal(terminal.rows.join(' ').split(/\s+/).join(' '), transcript.split(/\s+/).join(' '));
+  }
+  // Cut into pieces anywhere, even inside a word or an escape sequence, the text is laid out
+  // as if it came whole: the column is carried from one piece to the next.
+  const text = `\x1b[H\x1b[2J\x1b[3J${transcript.slice(0, 600)}`;
+  const whole = shown([text], 23).rows;
+  for (let cut = 1; cut < text.length; cut += 7) {
+    assert.deepEqual(shown([text.slice(0, cut), text.slice(cut)], 23).rows, whole, `cut at ${cut}`);
+  }
+});
+
+test('rows break at spaces as the row allows', () => {
+  const cases = [
+    { text: 'What do you want to do today?\n', columns: 12, rows: ['What do you', 'want to do', 'today?'] },
+    // A trailing space at the end of a row does not push an empty row.
+    { text: 'abc def \nx\n', columns: 7, rows: ['abc def', 'x'] },
+    // A word longer than a row starts its own row and is cut by the terminal.
+    { text: 'a Belchery-berries b\n', columns: 8, rows: ['a', 'Belchery', '-berries', 'b'] },
+    // Colours take no columns; clearing the screen starts again at the left.
+    { text: 'ab \x1b[1;33mcd ef\x1b[0m gh\n', columns: 8, rows: ['ab cd ef', 'gh'] },
+    { text: 'abcdef\x1b[H\x1b[2Jgh ij\n', columns: 8, rows: ['gh ij'] },
+    // Wide characters count two columns.
+    { text: '6. Examine 熊熊熊.\n', columns: 14, rows: ['6. Examine', '熊熊熊.'] },
+  ];
+  for (const { text, columns, rows } of cases) {
+    assert.deepEqual(shown([text], columns).rows.slice(0, rows.length), rows, JSON.stringify(text));
+  }
+});
+
+test('text after a resize is wrapped to the new width', () => {
+  const { terminal, writer } = writerOn(40);
+  writer.show('one two three four five six\n');
+  writer.flush();
+  terminal.columns = 10;
+  writer.resize(10);
+  writer.show('one two three four five six\n');
+  writer.flush();
+  assert.deepEqual(terminal.rows, ['one two three four five six', 'one two', 'three four', 'five six', '']);
+});
+
+// Typed keys as the line discipline passes them on: a string is echoed, a number erases that
+// many of the characters typed last.
+function typed(keys, columns, before = 'N?\n') {
+  const { terminal, writer } = writerOn(columns);
+  writer.show(before);
+  writer.flush();
+  const echoed = [];
+  for (const key of keys) {
+    if (typeof key === 'number') {
+      writer.erase(echoed.splice(-key).join(''));
+    } else {
+      echoed.push(...Array.from(key).filter((character) => character !== '\r'));
+      writer.echo(key);
+    }
+  }
+  return terminal;
+}
+
+test('Backspace takes back every column of the last typed character, on any row', () => {
+  const cases = [
+    { keys: ['熊', 1, 'B'], columns: 10, rows: ['N?', 'B'] },
+    { keys: ['a熊b', 1, 1, 'c'], columns: 10, rows: ['N?', 'ac'] },
+    // The wide character does not fit in the last column; the terminal leaves it blank.
+    { keys: ['abc熊', 1], columns: 4, rows: ['N?', 'abc', ''] },
+    { keys: ['abcd', 1, 1, 'X'], columns: 4, rows: ['N?', 'abX'] },
+    { keys: ['abcde', 1, 1, 'X'], columns: 4, rows: ['N?', 'abcX', ''] },
+    { keys: ['ab熊熊', 1, 1, 1, 'Z'], columns: 4, rows: ['N?', 'aZ', ''] },
+    // A mark on a letter goes with it.
+    { keys: ['ae\u0301', 1, 'o'], columns: 10, rows: ['N?', 'ao'] },
+    { keys: ['Bo\r', 'x'], columns: 10, rows: ['N?', 'Bo', 'x'] },
+  ];
+  for (const { keys, columns, rows } of cases) {
+    assert.deepEqual(typed(keys, columns).rows, rows, JSON.stringify(keys));
+  }
+});
+
+test('typed characters covered by the game\'s text are typed again after its prompt', () => {
+  const { terminal, writer } = writerOn(20);
+  writer.echo('6\r\n');
+  writer.echo('Br');
+  writer.show('\x1b[H\x1b[2JName?\n');
+  writer.flush();
+  writer.erase('r');
+  writer.echo('o');
+  assert.deepEqual(terminal.rows.slice(0, 2), ['Name?', 'Bo']);
+});
+
+test('cell widths and the text a screen reader gets', () => {
+  const widths = { a: 1, ä: 1, 熊: 2, 'ｱ': 1, 'Ａ': 2, '한': 2, '\u0301': 0, '\u200b': 0, '𠀋': 2, '🐻': 1 };
+  for (const [character, width] of Object.entries(widths)) {
+    assert.equal(cellWidth(character.codePointAt(0)), width, character);
+  }
+  assert.equal(
+    plainText('\x1b[H\x1b[2J\x1b[3JWelcome. \nYou have a bear.\r\n\x1b[1;33mOver.\x1b[0m\r\n'),
+    'Welcome.\nYou have a bear.\nOver.\n',
+  );
+});
