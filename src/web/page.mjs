@@ -3,6 +3,7 @@
 import { Terminal } from './xterm/xterm.mjs';
 import { FitAddon } from './xterm/addon-fit.mjs';
 import { LineDiscipline } from './line_discipline.mjs';
+import { ScreenWriter, plainText } from './screen_writer.mjs';
 
 const GAME_OVER = 'The game is over. Press Enter to start a new one.';
 const GAME_FAILED = 'The game stopped after an error. Press Enter to start a new one.';
@@ -11,6 +12,9 @@ const GAME_FAILED = 'The game stopped after an error. Press Enter to start a new
 function fontSizeFor(width) {
   return width < 600 ? 14 : 16;
 }
+
+// A touch screen: keys to tap, and the system keyboard opened by a tap on the terminal.
+const touchScreen = window.matchMedia('(pointer: coarse)').matches;
 
 const screen = document.getElementById('terminal');
 const terminal = new Terminal({
@@ -22,18 +26,152 @@ const terminal = new Terminal({
   scrollback: 1000,
   theme: { background: '#1d1f21', foreground: '#e8e6e3', cursor: '#f0c674' },
 });
+window.terminal = terminal; // for the tests, which read its rows
 const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.open(screen);
 fit.fit();
+
+const writer = new ScreenWriter((text) => terminal.write(text), terminal.cols);
+terminal.onResize(({ cols }) => writer.resize(cols));
 new ResizeObserver(() => {
   terminal.options.fontSize = fontSizeFor(window.innerWidth);
   fit.fit();
 }).observe(screen);
-// A tap anywhere on the terminal gives it the keyboard; on a phone that opens the keyboard.
-screen.addEventListener('click', () => terminal.focus());
-terminal.focus();
 
+// ---- What a screen reader reads -------------------------------------------------------------
+// The terminal's own live region reads every character written, from the last key pressed on,
+// and is emptied only by the next key: a name typed quickly let it read the welcome again, and
+// a cleared screen is nothing to it. Instead, each piece of the game's text, from one answer
+// to the next, replaces the last in a live region of the page's own, once it is all written.
+const announcer = document.getElementById('announcer');
+terminal.element.querySelector('.live-region')?.setAttribute('aria-live', 'off');
+let unread = '';
+
+function show(text) {
+  writer.show(text);
+  unread += text;
+}
+
+// Everything shown goes to the terminal, and what is new to the live region.
+function showAll() {
+  writer.flush();
+  const lines = plainText(unread).split('\n').filter((line) => line.trim() !== '');
+  unread = '';
+  if (lines.length > 0) {
+    announcer.replaceChildren(
+      ...lines.map((line) => Object.assign(document.createElement('p'), { textContent: line })),
+    );
+  }
+}
+
+// ---- Typing ---------------------------------------------------------------------------------
+// The running game's input, or null between games, when Enter starts the next.
+let input = null;
+
+function receiveTyped(data) {
+  hideHint();
+  if (input) {
+    input.receive(data);
+  } else if (data.includes('\r')) {
+    show('\n');
+    startGame();
+  }
+}
+terminal.onData(receiveTyped);
+
+// The terminal takes typed text from its key events and from finished compositions. With
+// screen-reader mode on it ignores text that arrives as an input event alone, as a phone's
+// keyboard, voice input and swipe typing send it: after a key "229" (which the terminal would
+// otherwise guess from the text box later, or miss), or with no key at all. That text is taken
+// here, once.
+let keyTakenByTerminal = false;
+let composing = false;
+terminal.element.addEventListener(
+  'keydown',
+  (event) => {
+    if (event.keyCode === 229) {
+      event.stopPropagation(); // its text comes in the input event
+    } else {
+      keyTakenByTerminal = true;
+    }
+  },
+  true,
+);
+for (const keyGone of ['keyup', 'blur']) {
+  terminal.textarea.addEventListener(keyGone, () => {
+    keyTakenByTerminal = false;
+  });
+}
+terminal.textarea.addEventListener('compositionstart', () => {
+  composing = true;
+});
+terminal.textarea.addEventListener('compositionend', () => {
+  // The terminal sends the composed text after this event, with what followed it at once.
+  setTimeout(() => {
+    composing = false;
+  });
+});
+terminal.textarea.addEventListener('input', (event) => {
+  if (event.inputType === 'insertText' && event.data && !keyTakenByTerminal && !composing) {
+    receiveTyped(event.data);
+  }
+});
+
+// Keys to tap on a touch screen, each sending what the same key on a keyboard sends. They
+// leave the focus where it is, so that the system keyboard neither opens nor closes.
+const KEYS_SENDING = { Backspace: '\x7f', Enter: '\r' };
+for (const key of document.querySelectorAll('#keys button')) {
+  key.addEventListener('mousedown', (event) => event.preventDefault());
+  const sends = KEYS_SENDING[key.getAttribute('aria-label')] ?? key.textContent;
+  key.addEventListener('click', () => receiveTyped(sends));
+}
+
+// A tap on the terminal gives it the keyboard. On a touch screen the system keyboard opens
+// only when the focus comes with the tap, so a terminal that has the focus lets it go first.
+screen.addEventListener('click', () => {
+  if (touchScreen && document.activeElement === terminal.textarea) {
+    terminal.blur();
+  }
+  terminal.focus();
+});
+if (!touchScreen) {
+  terminal.focus();
+}
+
+// Says how to start, until the terminal first has the keyboard or a key is tapped.
+const hint = document.getElementById('hint');
+function hideHint() {
+  hint.hidden = true;
+}
+terminal.textarea.addEventListener('focus', hideHint);
+if (document.hasFocus() && document.activeElement === terminal.textarea) {
+  hideHint();
+}
+
+// A swipe on the terminal scrolls back through what it showed.
+let swipeY = null;
+screen.addEventListener('touchstart', (event) => {
+  swipeY = event.touches.length === 1 ? event.touches[0].clientY : null;
+});
+screen.addEventListener(
+  'touchmove',
+  (event) => {
+    if (swipeY === null || event.touches.length !== 1) {
+      return;
+    }
+    const rowHeight = terminal.element.querySelector('.xterm-screen').clientHeight / terminal.rows;
+    const rows = Math.trunc((event.touches[0].clientY - swipeY) / rowHeight);
+    if (rows !== 0) {
+      terminal.scrollLines(-rows);
+      swipeY += rows * rowHeight;
+    }
+    event.preventDefault(); // the page itself stays put
+  },
+  { passive: false },
+);
+
+// ---- The game -------------------------------------------------------------------------------
 // The game is compiled once; each game instantiates it anew.
 const compiledGame = fetch('tumblewood.wasm')
   .then((response) => {
@@ -44,35 +182,29 @@ const compiledGame = fetch('tumblewood.wasm')
   })
   .then((bytes) => WebAssembly.compile(bytes));
 
-// The running game's input, or null between games, when Enter starts the next.
-let input = null;
-
-terminal.onData((data) => {
-  if (input) {
-    input.receive(data);
-  } else if (data.includes('\r')) {
-    terminal.write('\r\n');
-    startGame();
-  }
-});
-
 function startGame() {
-  const gameInput = new LineDiscipline((text) => terminal.write(text));
+  const gameInput = new LineDiscipline(writer);
   input = gameInput;
+  const decoder = new TextDecoder(); // a character may come in two writes
   let over = false;
   const endGame = (message) => {
     if (!over) {
       over = true;
+      show(decoder.decode());
       showGameOver(gameInput, message);
     }
   };
   if (typeof createTumblewood !== 'function') {
-    terminal.write('The game could not be loaded (no tumblewood.js). Reload to try again.\r\n');
+    show('The game could not be loaded (no tumblewood.js). Reload to try again.\n');
+    showAll();
     return;
   }
   createTumblewood({
-    readInput: (size) => gameInput.read(size),
-    writeOutput: (bytes) => terminal.write(bytes),
+    readInput: (size) => {
+      showAll();
+      return gameInput.read(size);
+    },
+    writeOutput: (bytes) => show(decoder.decode(bytes, { stream: true })),
     outputIsTerminal: true,
     gameOver: (status) => endGame(status === 0 ? GAME_OVER : GAME_FAILED),
     onAbort: () => endGame(GAME_FAILED),
@@ -81,24 +213,22 @@ function startGame() {
         .then((compiled) => WebAssembly.instantiate(compiled, imports))
         .then((instance) => receiveInstance(instance))
         .catch((error) => {
-          terminal.write(
-            `The game could not be loaded (${error.message}). Reload to try again.\r\n`,
-          );
+          show(`The game could not be loaded (${error.message}). Reload to try again.\n`);
+          showAll();
         });
       return {}; // the exports come later, through receiveInstance
     },
   }).catch(() => endGame(GAME_FAILED));
 }
 
-// Writes the page's own line below the game's last text, once that text is on the screen.
+// Shows the page's own line below the game's last text.
 function showGameOver(gameInput, message) {
   if (input === gameInput) {
     input = null;
   }
-  terminal.write('', () => {
-    const lineBreak = terminal.buffer.active.cursorX === 0 ? '' : '\r\n';
-    terminal.write(`${lineBreak}\x1b[1;33m${message}\x1b[0m\r\n`);
-  });
+  writer.flush();
+  show(`${writer.atLineStart() ? '' : '\n'}\x1b[1;33m${message}\x1b[0m\n`);
+  showAll();
 }
 
 startGame();
