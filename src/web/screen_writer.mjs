@@ -112,8 +112,8 @@ export class ScreenWriter {
   echo(text) {
     this.lay(true);
     let out = '';
-    for (const character of text) {
-      if (character === '\r' || character === '\n') {
+    for (const character of text.replace(/\r\n?/g, '\n')) {
+      if (character === '\n') {
         out += LINE_BREAK;
         this.breakLine();
         this.typed = [];

@@ -53,6 +53,10 @@ def check_page(browser):
     assert browser.execute_script("return !!document.querySelector('.xterm-accessibility')"), (
         "screen-reader mode is off"
     )
+    # With a mouse, no keys to tap; the terminal has the keyboard, so no hint to tap it.
+    shown = browser.execute_script(
+        "return ['keys', 'hint'].filter((id) => document.getElementById(id).checkVisibility())")
+    assert shown == [], f"shown without a touch screen: {shown}"
 
 
 def play(browser, site):

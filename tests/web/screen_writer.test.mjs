@@ -167,7 +167,7 @@ function typed(keys, columns, before = 'N?\n') {
     if (typeof key === 'number') {
       writer.erase(echoed.splice(-key).join(''));
     } else {
-      echoed.push(...Array.from(key).filter((character) => character !== '\r'));
+      echoed.push(...Array.from(key).filter((character) => character !== '\r' && character !== '\n'));
       writer.echo(key);
     }
   }
@@ -185,7 +185,7 @@ test('Backspace takes back every column of the last typed character, on any row'
     { keys: ['ab熊熊', 1, 1, 1, 'Z'], columns: 4, rows: ['N?', 'aZ', ''] },
     // A mark on a letter goes with it.
     { keys: ['ae\u0301', 1, 'o'], columns: 10, rows: ['N?', 'ao'] },
-    { keys: ['Bo\r', 'x'], columns: 10, rows: ['N?', 'Bo', 'x'] },
+    { keys: ['Bo\r\n', 'x'], columns: 10, rows: ['N?', 'Bo', 'x'] },
   ];
   for (const { keys, columns, rows } of cases) {
     assert.deepEqual(typed(keys, columns).rows, rows, JSON.stringify(keys));

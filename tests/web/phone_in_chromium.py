@@ -1,0 +1,266 @@
+"""Plays the built site in headless Chromium as on a phone (mobile emulation: 390x844, touch,
+device scale factor 3): answers tapped on the page's keys, the name typed as a phone's
+keyboard sends it (input events, after a key 229 or with no key at all), a wide character
+taken back with Backspace, and the phone turned to landscape with few rows. After each step it
+checks what a screen reader is told; at the end, that no row of the terminal splits a word.
+Saves screenshots of the phone in portrait and in landscape."""
+
+import argparse
+import os
+import sys
+
+from selenium.webdriver.support.ui import WebDriverWait
+
+from site_browser import chromium, served
+
+ASKS_NAME = "You have a bear. What's his name?"
+QUIT_LINE = "0. Quit Tumblewood 2010."
+REPORT_TOP = "Your bear is out of shape, and it breathes heavily even while standing."
+GAME_OVER = "The game is over. Press Enter to start a new one."
+
+# The terminal's lines, whole buffer, with whether each continues the row above because that
+# one was full (a soft wrap); and the rows in view.
+BUFFER_SCRIPT = """
+const buffer = window.terminal.buffer.active;
+const lines = [];
+for (let i = 0; i < buffer.length; i++) {
+  const line = buffer.getLine(i);
+  lines.push([line.translateToString(true), line.isWrapped]);
+}
+return {lines, viewportY: buffer.viewportY, baseY: buffer.baseY, rows: window.terminal.rows,
+        cols: window.terminal.cols, cursorX: buffer.cursorX};
+"""
+
+
+class Phone:
+    def __init__(self, browser):
+        self.browser = browser
+        self.heard = []  # every piece the live region announced, in order
+
+    def turn(self, width, height):
+        self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+
+    def script(self, script, *args):
+        return self.browser.execute_script(script, *args)
+
+    def tap_at(self, x, y):
+        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+            self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                         {"type": kind, "touchPoints": points})
+
+    def tap(self, selector):
+        x, y = self.script("const box = document.querySelector(arguments[0])"
+                           ".getBoundingClientRect();"
+                           "return [box.x + box.width / 2, box.y + box.height / 2];", selector)
+        self.tap_at(x, y)
+
+    def tap_keys(self, *names):
+        """Taps the page's keys: digits by their text, Backspace and Enter by their names."""
+        for name in names:
+            if name.isdigit():
+                index = self.script("return Array.from(document.querySelectorAll('#keys button'),"
+                                    " (key) => key.textContent).indexOf(arguments[0]) + 1", name)
+                assert index > 0, f"no key {name}"
+                self.tap(f"#keys button:nth-child({index})")
+            else:
+                self.tap(f'#keys button[aria-label="{name}"]')
+
+    def insert_text(self, text, after_key_229=False):
+        """Text as a phone's keyboard delivers it: an input event, after an unidentified key
+        (229) or with no key press at all."""
+        key = {"windowsVirtualKeyCode": 229, "nativeVirtualKeyCode": 229, "key": "Unidentified"}
+        if after_key_229:
+            self.browser.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", **key})
+        self.browser.execute_cdp_cmd("Input.insertText", {"text": text})
+        if after_key_229:
+            self.browser.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **key})
+
+    def compose(self, text):
+        """Text composed, as swipe typing and voice input deliver it: composition events with
+        their input events (insertCompositionText), then committed."""
+        for end in range(1, len(text) + 1):
+            self.browser.execute_cdp_cmd("Input.imeSetComposition", {
+                "text": text[:end], "selectionStart": end, "selectionEnd": end})
+        self.browser.execute_cdp_cmd("Input.insertText", {"text": text})
+
+    def swipe_down(self, rows):
+        box = self.script("const box = document.getElementById('terminal').getBoundingClientRect();"
+                          "return [box.x + box.width / 2, box.y + 10,"
+                          " box.height / window.terminal.rows];")
+        x, y, row_height = box
+        self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                     {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        for step in range(1, rows + 1):
+            self.browser.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": "touchMove", "touchPoints": [{"x": x, "y": y + step * row_height}]})
+        self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                     {"type": "touchEnd", "touchPoints": []})
+
+    def terminal(self):
+        return self.script(BUFFER_SCRIPT)
+
+    def announced(self):
+        return self.script("return Array.from(document.querySelectorAll('#announcer p'),"
+                           " (line) => line.textContent)")
+
+    def wait_for(self, what, check):
+        """Waits until `check(lines, announced)` holds, the lines being the terminal's."""
+        seen = {}
+
+        def holds(_):
+            seen["lines"] = [text for text, _ in self.terminal()["lines"]]
+            seen["announced"] = self.announced()
+            return check(seen["lines"], seen["announced"])
+
+        try:
+            WebDriverWait(self.browser, 10, poll_frequency=0.05).until(holds)
+        except Exception:  # the wait's own error says nothing about the screen
+            raise AssertionError(
+                f"{what}; the terminal shows:\n" + "\n".join(seen.get("lines", []))
+                + "\nthe live region says:\n" + "\n".join(seen.get("announced", []))) from None
+        return seen["lines"], seen["announced"]
+
+    def answer(self, what, keys, check, first_heard):
+        """Taps `keys`, waits until `check` holds, and checks that the live region announces
+        the new piece of text alone, starting with `first_heard`."""
+        self.tap_keys(*keys)
+        lines, heard = self.wait_for(what, check)
+        assert heard and heard[0].startswith(first_heard), (
+            f"after {what} the live region says {heard}")
+        self.heard.append(heard)
+        return lines, heard
+
+
+def check_phone_page(phone):
+    keys = phone.script("return Array.from(document.querySelectorAll('#keys button'),"
+                        " (key) => [key.getAttribute('aria-label') || key.textContent,"
+                        " key.getBoundingClientRect().height])")
+    names = sorted(name for name, _ in keys)
+    assert names == sorted(list("0123456") + ["Backspace", "Enter"]), names
+    assert all(height >= 40 for _, height in keys), f"keys too small to tap: {keys}"
+    hint = phone.script("const hint = document.getElementById('hint');"
+                        "return hint.checkVisibility() ? hint.innerText : null")
+    assert hint == "Tap here to type", f"the hint says {hint!r}"
+    speaking = phone.script("return Array.from(document.querySelectorAll('[aria-live]'))"
+                            ".filter((region) => region.getAttribute('aria-live') !== 'off')"
+                            ".map((region) => region.id)")
+    assert speaking == ["announcer"], f"live regions that speak: {speaking}"
+    wide = phone.script("return document.documentElement.scrollWidth <= window.innerWidth")
+    assert wide, "the page is wider than the phone"
+
+
+def check_words_whole(phone, typed):
+    """No row of the terminal, from its first line on, starts or ends inside a word: every word
+    on a row is one the game or the page said (as the live region heard it) or one typed, and
+    the terminal never wrapped a full row by itself in the middle of one."""
+    words = set(typed)
+    for piece in phone.heard:
+        for line in piece:
+            words.update(line.split())
+    shown = phone.terminal()
+    lines = shown["lines"]
+    for index, (text, wrapped) in enumerate(lines):
+        for word in text.split():
+            assert word in words, f"row {index} splits a word: {text!r}\n" + "\n".join(
+                line for line, _ in lines)
+        if wrapped and index > 0:
+            above = lines[index - 1][0]
+            assert not (text[:1].strip() and len(above) == shown["cols"]), (
+                f"row {index} continues a word of the row above: {above!r} / {text!r}")
+
+
+def play(phone, site, screenshots):
+    phone.turn(390, 844)
+    phone.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                  {"enabled": True, "maxTouchPoints": 5})
+    phone.browser.get(site)
+    _, heard = phone.wait_for("the welcome is announced",
+                              lambda lines, heard: ASKS_NAME in lines and ASKS_NAME in heard)
+    phone.heard.append(heard)
+    assert phone.terminal()["cols"] <= 45, "not a phone's width"
+    check_phone_page(phone)
+    phone.browser.save_screenshot(os.path.join(screenshots, "chromium-phone-start.png"))
+
+    phone.tap("#terminal")
+    focused = phone.script("return document.activeElement === window.terminal.textarea"
+                           " && document.getElementById('hint').hidden")
+    assert focused, "a tap on the terminal did not give it the keyboard and hide the hint"
+
+    # The name from a phone's keyboard: input events with no key press, then after a key 229.
+    # Backspace after a wide character takes back both of its columns.
+    phone.insert_text("熊熊")
+    phone.wait_for("the wide characters are echoed", lambda lines, _: "熊熊" in lines)
+    phone.tap_keys("Backspace")
+    phone.insert_text("Bo", after_key_229=True)
+    phone.wait_for("the name is echoed after the one wide character left",
+                   lambda lines, _: "熊Bo" in lines)
+    name = "熊Bo"
+    phone.screenshot_name = os.path.join(screenshots, "chromium-phone-portrait.png")
+    lines, heard = phone.answer(
+        "the name is sent", ["Enter"], lambda lines, heard: QUIT_LINE in lines
+        and heard[-1:] == [QUIT_LINE], f"{name}. What a cute name. Let's get started.")
+    assert f"6. Examine {name}." in heard and "It is day 1" in heard, heard
+    assert not any("Welcome" in line for line in heard), f"the welcome is read again: {heard}"
+    phone.browser.save_screenshot(phone.screenshot_name)
+
+    phone.answer("the report shows", ["6", "Enter"],
+                 lambda lines, heard: heard[-1:] == [QUIT_LINE] and heard[0].startswith(REPORT_TOP),
+                 REPORT_TOP)
+    phone.answer("feeding asks for berries", ["1", "Enter"],
+                 lambda lines, heard: heard[:1] and heard[0].startswith("How many berries"),
+                 "How many berries do you want to feed the bear? You have 10 berries.")
+    # Answers from a phone's keyboard: after a key 229, and composed.
+    phone.insert_text("2", after_key_229=True)
+    phone.answer("feeding asks for fish", ["Enter"],
+                 lambda lines, heard: heard[:1] and heard[0].startswith("How many fish"),
+                 "How many fish do you want to feed the bear? You have 3 fish.")
+    phone.compose("1")
+    phone.answer("the bear is fed", ["Enter"],
+                 lambda lines, heard: heard[-1:] == [QUIT_LINE],
+                 f"{name} Is growing up so fast! It is now ")
+
+    # Landscape with the keyboard open: a few rows, text after the turn laid out to the new
+    # width, and a swipe bringing back what scrolled off the top.
+    phone.turn(844, 250)
+    WebDriverWait(phone.browser, 10).until(lambda _: phone.terminal()["cols"] > 80)
+    rows = phone.terminal()["rows"]
+    assert rows <= 8, f"{rows} rows in landscape"
+    _, heard = phone.answer("the report shows in landscape", ["6", "Enter"],
+                            lambda lines, heard: heard[-1:] == [QUIT_LINE]
+                            and "2. Take your bear for a walk across the forest." in lines
+                            and heard[0].startswith(REPORT_TOP), REPORT_TOP)
+    before = phone.terminal()
+    assert before["viewportY"] > 0, "the report fits: nothing to scroll back"
+    phone.swipe_down(3)
+    WebDriverWait(phone.browser, 5).until(
+        lambda _: phone.terminal()["viewportY"] < before["viewportY"])
+    phone.browser.save_screenshot(os.path.join(screenshots, "chromium-phone-landscape.png"))
+
+    phone.turn(390, 844)
+    WebDriverWait(phone.browser, 10).until(lambda _: phone.terminal()["cols"] <= 45)
+    phone.answer("the game ends", ["0", "Enter"],
+                 lambda lines, heard: GAME_OVER in heard, GAME_OVER)
+    check_words_whole(phone, [name, "6", "1", "2", "0"])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--chromium", default="/usr/bin/chromium")
+    parser.add_argument("--chromedriver", default="/usr/bin/chromedriver")
+    parser.add_argument("--screenshots", required=True, help="folder for the screenshots")
+    args = parser.parse_args()
+
+    with served(args.site) as site, chromium(args.chromium, args.chromedriver) as browser:
+        phone = Phone(browser)
+        try:
+            play(phone, site, args.screenshots)
+        finally:
+            browser.save_screenshot(os.path.join(args.screenshots, "chromium-phone-end.png"))
+    print("played a whole game at a phone's size with the keys to tap")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
