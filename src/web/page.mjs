@@ -83,8 +83,8 @@ terminal.onData(receiveTyped);
 // The terminal takes typed text from its key events and from finished compositions. With
 // screen-reader mode on it ignores text that arrives as an input event alone, as a phone's
 // keyboard, voice input and swipe typing send it: after a key "229" (which the terminal would
-// otherwise guess from the text box later, or miss), or with no key at all. That text is taken
-// here, once.
+// otherwise guess from the text box later, or miss), or with no key at all. That text, and
+// the Backspace such a keyboard sends the same way, is taken here, once.
 let keyTakenByTerminal = false;
 let composing = false;
 terminal.element.addEventListener(
@@ -113,8 +113,13 @@ terminal.textarea.addEventListener('compositionend', () => {
   });
 });
 terminal.textarea.addEventListener('input', (event) => {
-  if (event.inputType === 'insertText' && event.data && !keyTakenByTerminal && !composing) {
+  if (keyTakenByTerminal || composing) {
+    return;
+  }
+  if (event.inputType === 'insertText' && event.data) {
     receiveTyped(event.data);
+  } else if (event.inputType === 'deleteContentBackward') {
+    receiveTyped('\x7f'); // a phone keyboard's Backspace
   }
 });
 

@@ -76,6 +76,14 @@ class Phone:
         if after_key_229:
             self.browser.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **key})
 
+    def delete_backward(self):
+        """Backspace as a phone's keyboard sends it: a key 229, then the text box's last
+        character deleted."""
+        key = {"windowsVirtualKeyCode": 229, "nativeVirtualKeyCode": 229, "key": "Unidentified"}
+        self.browser.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", **key})
+        self.script("document.execCommand('delete')")
+        self.browser.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **key})
+
     def compose(self, text):
         """Text composed, as swipe typing and voice input deliver it: composition events with
         their input events (insertCompositionText), then committed."""
@@ -195,6 +203,10 @@ def play(phone, site, screenshots):
     phone.insert_text("Bo", after_key_229=True)
     phone.wait_for("the name is echoed after the one wide character left",
                    lambda lines, _: "熊Bo" in lines)
+    phone.delete_backward()
+    phone.wait_for("the phone keyboard's Backspace is taken", lambda lines, _: "熊B" in lines)
+    phone.insert_text("o")
+    phone.wait_for("the name is echoed again", lambda lines, _: "熊Bo" in lines)
     name = "熊Bo"
     phone.screenshot_name = os.path.join(screenshots, "chromium-phone-portrait.png")
     lines, heard = phone.answer(
