@@ -12,7 +12,11 @@ const ESCAPE = '\x1b';
 const LINE_BREAK = '\r\n';
 
 // An escape sequence: CSI, OSC, or ESC with intermediates and one final byte.
-const ESCAPE_SEQUENCE = String.raw`\x1b\[[0-?]*[ -/]*[@-~]|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)|\x1b[ -/]*[0-~]`;
+const ESCAPE_SEQUENCE = [
+  String.raw`\x1b\[[0-?]*[ -/]*[@-~]`,
+  String.raw`\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)`,
+  String.raw`\x1b[ -/]*[0-~]`,
+].join('|');
 // The start of one, cut off at the end of a piece.
 const UNFINISHED_ESCAPE = /^\x1b(?:\[[0-?]*[ -/]*|\][^\x07\x1b]*\x1b?|[ -/]*)$/;
 // One token at a time: an escape sequence, a run of spaces, one control character, or a word
@@ -32,7 +36,8 @@ export function cellWidth(codePoint) {
   if (codePoint < 0xa0) {
     return 0;
   }
-  if (ZERO_WIDTH.test(String.fromCodePoint(codePoint)) || (codePoint >= 0x1160 && codePoint < 0x1200)) {
+  const hangulVowelOrFinal = codePoint >= 0x1160 && codePoint < 0x1200; // joined to the syllable
+  if (hangulVowelOrFinal || ZERO_WIDTH.test(String.fromCodePoint(codePoint))) {
     return 0;
   }
   return WIDE.some(([first, last]) => codePoint >= first && codePoint <= last) ? 2 : 1;

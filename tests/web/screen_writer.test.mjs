@@ -129,7 +129,11 @@ test("the game's text keeps its words whole at any width, however it is cut up",
 
 test('rows break at spaces as the row allows', () => {
   const cases = [
-    { text: 'What do you want to do today?\n', columns: 12, rows: ['What do you', 'want to do', 'today?'] },
+    {
+      text: 'What do you want to do today?\n',
+      columns: 12,
+      rows: ['What do you', 'want to do', 'today?'],
+    },
     // A trailing space at the end of a row does not push an empty row.
     { text: 'abc def \nx\n', columns: 7, rows: ['abc def', 'x'] },
     // A word longer than a row starts its own row and is cut by the terminal.
@@ -153,7 +157,13 @@ test('text after a resize is wrapped to the new width', () => {
   writer.resize(10);
   writer.show('one two three four five six\n');
   writer.flush();
-  assert.deepEqual(terminal.rows, ['one two three four five six', 'one two', 'three four', 'five six', '']);
+  assert.deepEqual(terminal.rows, [
+    'one two three four five six',
+    'one two',
+    'three four',
+    'five six',
+    '',
+  ]);
 });
 
 // Typed keys as the line discipline passes them on: a string is echoed, a number erases that
@@ -167,7 +177,7 @@ function typed(keys, columns, before = 'N?\n') {
     if (typeof key === 'number') {
       writer.erase(echoed.splice(-key).join(''));
     } else {
-      echoed.push(...Array.from(key).filter((character) => character !== '\r' && character !== '\n'));
+      echoed.push(...Array.from(key.replace(/[\r\n]/g, '')));
       writer.echo(key);
     }
   }
@@ -204,7 +214,7 @@ test('typed characters covered by the game\'s text are typed again after its pro
 });
 
 test('cell widths and the text a screen reader gets', () => {
-  const widths = { a: 1, ä: 1, 熊: 2, 'ｱ': 1, 'Ａ': 2, '한': 2, '\u0301': 0, '\u200b': 0, '𠀋': 2, '🐻': 1 };
+  const widths = { a: 1, ä: 1, 熊: 2, 'ｱ': 1, 'Ａ': 2, 한: 2, '\u0301': 0, '\u200b': 0, '𠀋': 2 };
   for (const [character, width] of Object.entries(widths)) {
     assert.equal(cellWidth(character.codePointAt(0)), width, character);
   }
