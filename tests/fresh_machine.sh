@@ -96,6 +96,7 @@ cleanup() {
   done
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 seconds_since() { echo $((SECONDS - $1)); }
 
