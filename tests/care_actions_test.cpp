@@ -154,5 +154,29 @@ TEST(WholeGame, AnAttackOnTheFirstWalk) {
                 summaryText(5, 0, 0, 0, 1));
 }
 
+TEST(WholeGame, EachDayDrawsItsRiskFromTheClock) {
+  // The clock stands still, so every start of a day and every attack roll reseed to the same
+  // first draw: the risk is that draw mod the day's danger, plus 1, and the roll that draw
+  // mod 100, plus 1. A risk drawn from anything but the day's reseed changes these outcomes.
+  const std::string petted = "You pet Bruno. It smiles.\n";
+  const std::string attacked = kRiskyCases[1].deathText + "The End. Type quit to exit.\n";
+  struct Case {
+    std::int64_t seed;
+    const char* input;
+    std::string output;
+  } cases[] = {
+      // First draw 8603: danger 6, risk 6, roll 4.
+      {55, "Bruno 3 quit",
+       welcomeText("Bruno") + menuText(1) + attacked + summaryText(5, 0, 0, 0, 1)},
+      // First draw 4002: danger 6, risk 1, roll 3; then, petted once, danger 4, risk 3.
+      {117, "Bruno 3 3 quit",
+       welcomeText("Bruno") + menuText(1) + petted + menuText(2) + attacked +
+           summaryText(5, 0, 0, 1, 2)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(play(c.input, c.seed), c.output) << "seed " << c.seed;
+  }
+}
+
 }  // namespace
 }  // namespace tumblewood
