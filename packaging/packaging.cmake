@@ -8,7 +8,8 @@
 # smaller, and the game's peak memory that of a plain C program.
 option(TUMBLEWOOD_STATIC "Link the game fully statically" OFF)
 if(TUMBLEWOOD_STATIC)
-  target_link_options(tumblewood PRIVATE -static -Wl,--gc-sections)
+  tumblewood_link_statically(tumblewood)
+  target_link_options(tumblewood PRIVATE -Wl,--gc-sections)
 endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
