@@ -47,6 +47,8 @@ function(tumblewood_harden)
   # Each of these exists on some targets only: a large frame touches each page of the stack
   # it takes, so that it cannot leap past the guard page; returns and indirect jumps land
   # only where the code says (CET's markers on x86-64, PAC and BTI on 64-bit ARM).
+  # clang only warns of a flag for another processor, hence -Werror in the check.
+  set(CMAKE_REQUIRED_FLAGS -Werror)
   foreach(flag -fstack-clash-protection -fcf-protection -mbranch-protection=standard)
     string(MAKE_C_IDENTIFIER "TUMBLEWOOD_HAS${flag}" supported)
     check_cxx_compiler_flag(${flag} ${supported})
@@ -64,6 +66,13 @@ function(tumblewood_link_statically target)
   check_linker_flag(CXX -static-pie TUMBLEWOOD_HAS_STATIC_PIE)
   if(TUMBLEWOOD_HAS_STATIC_PIE)
     target_link_options(${target} PRIVATE -static-pie)
+    # A static-pie game relocates itself as it starts: some three thousand pointers in the
+    # C++ runtime's tables. Packed, their list takes a few hundred bytes instead of some
+    # seventy kilobytes, which then are neither read from the file nor kept in memory.
+    check_linker_flag(CXX LINKER:-z,pack-relative-relocs TUMBLEWOOD_HAS_PACKED_RELOCATIONS)
+    if(TUMBLEWOOD_HAS_PACKED_RELOCATIONS)
+      target_link_options(${target} PRIVATE LINKER:-z,pack-relative-relocs)
+    endif()
   else()
     message(STATUS "No static-pie start file: ${target} is linked static, at a fixed address")
     target_link_options(${target} PRIVATE -static)
