@@ -69,7 +69,9 @@ function(tumblewood_link_statically target)
     # A static-pie game relocates itself as it starts: some three thousand pointers in the
     # C++ runtime's tables. Packed, their list takes a few hundred bytes instead of some
     # seventy kilobytes, which then are neither read from the file nor kept in memory.
-    check_linker_flag(CXX LINKER:-z,pack-relative-relocs TUMBLEWOOD_HAS_PACKED_RELOCATIONS)
+    # Some linkers (Debian 12's for arm64) only warn that they ignore it.
+    check_linker_flag(CXX LINKER:--fatal-warnings,-z,pack-relative-relocs
+      TUMBLEWOOD_HAS_PACKED_RELOCATIONS)
     if(TUMBLEWOOD_HAS_PACKED_RELOCATIONS)
       target_link_options(${target} PRIVATE LINKER:-z,pack-relative-relocs)
     endif()
