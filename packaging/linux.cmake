@@ -44,6 +44,9 @@ install(FILES ${debian_dir}/tumblewood.6.gz DESTINATION share/man/man6
   COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${debian_dir}/copyright ${debian_dir}/changelog.gz
   DESTINATION share/doc/tumblewood COMPONENT debian EXCLUDE_FROM_ALL)
+# What lintian takes for a fault here but is not, each with the reason.
+install(FILES packaging/lintian-overrides DESTINATION share/lintian/overrides
+  RENAME tumblewood COMPONENT debian EXCLUDE_FROM_ALL)
 
 # The tarball: everything side by side in one folder, to unpack and run.
 install(TARGETS tumblewood RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)

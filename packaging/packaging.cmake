@@ -1,14 +1,16 @@
 # Packages, made by CPack. On Linux: a Debian package laid out as Debian lays out a game,
-# and a self-contained tarball for any x86-64 Linux (packaging/linux.cmake). On Windows: a
-# zip (packaging/windows.cmake).
+# and a self-contained tarball for any Linux on the processor built for, x86-64 or ARM
+# (packaging/linux.cmake). On Windows: a zip (packaging/windows.cmake).
 
-# The portable build links the C and C++ runtimes in, so that its one file runs on any
-# x86-64 Linux. Debian wants shared libraries inside a .deb, so the release build does not.
-# Dropping the sections of the runtimes that the game never reaches makes the file a fifth
-# smaller, and the game's peak memory that of a plain C program.
+# The portable build links the C and C++ runtimes in (static-pie where it can, see
+# cmake/hardening.cmake), so that its one file runs on any Linux for its processor. Debian
+# wants shared libraries inside a .deb, so the release build does not. Dropping the sections
+# of the runtimes that the game never reaches makes the file a fifth smaller, and the game's
+# peak memory that of a plain C program.
 option(TUMBLEWOOD_STATIC "Link the game fully statically" OFF)
 if(TUMBLEWOOD_STATIC)
-  target_link_options(tumblewood PRIVATE -static -Wl,--gc-sections)
+  tumblewood_link_statically(tumblewood)
+  target_link_options(tumblewood PRIVATE -Wl,--gc-sections)
 endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
