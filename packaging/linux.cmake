@@ -57,4 +57,3 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # CPack reads packaging/cpack_per_generator.cmake for each generator it runs, to pick that
 # package's component from this build.
 set(CPACK_TUMBLEWOOD_BUILD_DIR ${CMAKE_BINARY_DIR})
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack_per_generator.cmake)
