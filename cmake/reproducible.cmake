@@ -3,12 +3,12 @@
 # see packaging/cpack_per_generator.cmake.)
 
 # The source and build folders' own paths stay out of what is compiled (__FILE__, debug
-# information), so that a clone elsewhere builds the same files. A Debug build keeps the
-# full paths, for the debugger.
+# information), so that a clone elsewhere builds the same files: each becomes ".", as in
+# Debian's own builds. A Debug build keeps the full paths, for the debugger.
 if(NOT MSVC)
   add_compile_options(
-    "$<$<NOT:$<CONFIG:Debug>>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=>"
-    "$<$<NOT:$<CONFIG:Debug>>:-ffile-prefix-map=${PROJECT_BINARY_DIR}/=>")
+    "$<$<NOT:$<CONFIG:Debug>>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>"
+    "$<$<NOT:$<CONFIG:Debug>>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>")
 endif()
 
 # Folders that the install makes (and so the packages' folders) have the same mode whatever

@@ -57,3 +57,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # CPack reads packaging/cpack_per_generator.cmake for each generator it runs, to pick that
 # package's component from this build.
 set(CPACK_TUMBLEWOOD_BUILD_DIR ${CMAKE_BINARY_DIR})
+# The Debian package's members get fixed modes, whatever the builder's umask.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/deb_member_modes.cmake)
