@@ -50,6 +50,11 @@ install(TARGETS tumblewood RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM
 install(FILES man/tumblewood.6 README.md LICENSE DESTINATION .
   COMPONENT portable EXCLUDE_FROM_ALL)
 
+# The tarball is packed again in name order, owned by root (packaging/normalise_packages.cmake).
+find_program(TAR tar REQUIRED)
+set(CPACK_TUMBLEWOOD_TAR ${TAR})
+set(CPACK_TUMBLEWOOD_GZIP ${GZIP})
+
 set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
@@ -57,5 +62,3 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # CPack reads packaging/cpack_per_generator.cmake for each generator it runs, to pick that
 # package's component from this build.
 set(CPACK_TUMBLEWOOD_BUILD_DIR ${CMAKE_BINARY_DIR})
-# The Debian package's members get fixed modes, whatever the builder's umask.
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/deb_member_modes.cmake)

@@ -38,4 +38,7 @@ find_package(Git QUIET)
 set(CPACK_TUMBLEWOOD_GIT "${GIT_EXECUTABLE}")
 set(CPACK_TUMBLEWOOD_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack_per_generator.cmake)
+# What CPack takes from the builder (owner, umask, the order a folder lists in) it leaves out
+# of each package after making it.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/normalise_packages.cmake)
 include(CPack)
