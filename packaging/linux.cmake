@@ -54,6 +54,10 @@ install(FILES man/tumblewood.6 README.md LICENSE DESTINATION .
 find_program(TAR tar REQUIRED)
 set(CPACK_TUMBLEWOOD_TAR ${TAR})
 set(CPACK_TUMBLEWOOD_GZIP ${GZIP})
+# The Debian package is built again with dpkg-deb, which CPack's needs there anyway (with
+# dpkg-shlibdeps).
+find_program(DPKG_DEB dpkg-deb)
+set(CPACK_TUMBLEWOOD_DPKG_DEB ${DPKG_DEB})
 
 set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -4,38 +4,57 @@
 # and under whatever umask: a package is a pure function of the commit. The times are
 # already the last commit's (packaging/cpack_per_generator.cmake).
 
-# A Debian package is an ar archive of three members (debian-binary, control.tar.gz,
-# data.tar.gz), owned by root but with the modes that the builder's umask gave CPack's
-# copies of them. Each is set to 0644, as dpkg-deb writes them.
-function(fix_deb_member_modes package)
-  file(READ ${package} magic LIMIT 8)
-  if(NOT magic STREQUAL "!<arch>\n")
-    message(FATAL_ERROR "${package}: not an ar archive")
+# A Debian package is built again with dpkg-deb from what CPack put in it. CPack's own
+# has its three members (debian-binary, control.tar.gz, data.tar.gz) with the modes that the
+# builder's umask gave CPack's copies of them, and counts each folder's size on the build's
+# file system into Installed-Size (4 KiB on one, a few bytes on another). dpkg-deb writes
+# the members 0644, its entries in name order, owned by root and no later than
+# SOURCE_DATE_EPOCH; Installed-Size is counted here as dpkg-gencontrol counts it.
+function(rebuild_deb package)
+  if(NOT CPACK_TUMBLEWOOD_DPKG_DEB)
+    message(FATAL_ERROR "${package}: dpkg-deb, which builds it again, is not installed")
   endif()
-  file(SIZE ${package} package_size)
-  # Each member: a 60-byte header (name 16, time 12, owner 6, group 6, mode 8, size 10,
-  # "`\n"), then its data, padded to an even length.
-  set(offset 8)
-  while(offset LESS package_size)
-    file(READ ${package} header OFFSET ${offset} LIMIT 60)
-    string(SUBSTRING "${header}" 58 2 header_end)
-    string(SUBSTRING "${header}" 40 8 mode)
-    string(SUBSTRING "${header}" 48 10 member_size)
-    string(STRIP "${member_size}" member_size)
-    if(NOT header_end STREQUAL "`\n" OR NOT mode MATCHES "^100[0-7][0-7][0-7] *$"
-       OR NOT member_size MATCHES "^[0-9]+$")
-      message(FATAL_ERROR "${package}: no ar member header at byte ${offset}")
+  set(tree ${package}.tree)
+  file(REMOVE_RECURSE ${tree})
+  execute_process(COMMAND ${CPACK_TUMBLEWOOD_DPKG_DEB} --raw-extract ${package} ${tree}
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${package}: dpkg-deb cannot unpack it")
+  endif()
+
+  # Each file counts its size in KiB, rounded up; each folder 1 KiB.
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${tree} ${tree}/*)
+  set(installed_size 0)
+  foreach(entry IN LISTS entries)
+    if(entry MATCHES "^DEBIAN(/|$)")
+      continue()
+    elseif(IS_DIRECTORY ${tree}/${entry})
+      math(EXPR installed_size "${installed_size} + 1")
+    else()
+      file(SIZE ${tree}/${entry} size)
+      math(EXPR installed_size "${installed_size} + (${size} + 1023) / 1024")
     endif()
-    math(EXPR mode_offset "${offset} + 40")
-    execute_process(
-      COMMAND printf "%-8s" 100644
-      COMMAND dd "of=${package}" bs=1 seek=${mode_offset} conv=notrunc status=none
-      RESULT_VARIABLE failed)
-    if(failed)
-      message(FATAL_ERROR "${package}: cannot set the mode of the member at byte ${offset}")
-    endif()
-    math(EXPR offset "${offset} + 60 + ${member_size} + ${member_size} % 2")
-  endwhile()
+  endforeach()
+  file(READ ${tree}/DEBIAN/control control)
+  string(REGEX REPLACE "(^|\n)Installed-Size: [0-9]+\n" "\\1Installed-Size: ${installed_size}\n"
+    control "${control}")
+  file(WRITE ${tree}/DEBIAN/control "${control}")
+
+  # Programs and folders 0755, other files 0644.
+  execute_process(COMMAND chmod -R u=rwX,go=rX . WORKING_DIRECTORY ${tree}
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${package}: cannot set the modes of its files")
+  endif()
+  execute_process(
+    COMMAND ${CPACK_TUMBLEWOOD_DPKG_DEB} --root-owner-group -Zgzip -z9 --build ${tree}
+      ${package}.new
+    OUTPUT_QUIET RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${package}: dpkg-deb cannot build it again")
+  endif()
+  file(RENAME ${package}.new ${package})
+  file(REMOVE_RECURSE ${tree})
 endfunction()
 
 # Unpacks an archive that CPack made into a fresh folder, and lists its entries in name
@@ -105,7 +124,7 @@ endfunction()
 
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(package MATCHES "\\.deb$")
-    fix_deb_member_modes(${package})
+    rebuild_deb(${package})
   elseif(package MATCHES "\\.tar\\.gz$")
     repack_tarball(${package})
   elseif(package MATCHES "\\.zip$")
