@@ -53,6 +53,15 @@ install(TARGETS tumblewood RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM
 install(FILES man/tumblewood.6 README.md LICENSE DESTINATION .
   COMPONENT portable EXCLUDE_FROM_ALL)
 
+# The tarball is packed again in name order, owned by root (packaging/normalise_packages.cmake).
+find_program(TAR tar REQUIRED)
+set(CPACK_TUMBLEWOOD_TAR ${TAR})
+set(CPACK_TUMBLEWOOD_GZIP ${GZIP})
+# The Debian package is built again with dpkg-deb, which CPack's needs there anyway (with
+# dpkg-shlibdeps).
+find_program(DPKG_DEB dpkg-deb)
+set(CPACK_TUMBLEWOOD_DPKG_DEB ${DPKG_DEB})
+
 set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
@@ -60,4 +69,3 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # CPack reads packaging/cpack_per_generator.cmake for each generator it runs, to pick that
 # package's component from this build.
 set(CPACK_TUMBLEWOOD_BUILD_DIR ${CMAKE_BINARY_DIR})
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack_per_generator.cmake)

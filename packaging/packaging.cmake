@@ -34,4 +34,13 @@ bear is a more dangerous one: any walk, petting, lesson or trip for food may
 end with the bear killing you. The game ends with a summary of your bear and
 a score.")
 set(CPACK_STRIP_FILES ON)
+# For each generator CPack reads packaging/cpack_per_generator.cmake, which also takes every
+# time in the package from the last commit.
+find_package(Git QUIET)
+set(CPACK_TUMBLEWOOD_GIT "${GIT_EXECUTABLE}")
+set(CPACK_TUMBLEWOOD_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpack_per_generator.cmake)
+# What CPack takes from the builder (owner, umask, the order a folder lists in) it leaves out
+# of each package after making it.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/normalise_packages.cmake)
 include(CPack)
