@@ -59,6 +59,7 @@ def chromium(binary, driver, width=1024, height=768):
     options.binary_location = binary
     for flag in CHROMIUM_FLAGS + [f"--user-data-dir={profile}", f"--window-size={width},{height}"]:
         options.add_argument(flag)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})  # for console_errors
     browser = webdriver.Chrome(service=Service(driver), options=options)
     try:
         yield browser
@@ -70,3 +71,8 @@ def chromium(binary, driver, width=1024, height=768):
 def rows(browser):
     """What the terminal shows, one string per row."""
     return browser.execute_script(ROWS_SCRIPT)
+
+
+def console_errors(browser):
+    """The errors that the page's console has logged since this was last called."""
+    return [entry["message"] for entry in browser.get_log("browser") if entry["level"] == "SEVERE"]
