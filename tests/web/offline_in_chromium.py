@@ -29,15 +29,20 @@ navigator.serviceWorker.ready.then((registration) => {
 });
 """
 
-# An inline script added to the page: the policy should stop it and report which directive.
+# An inline script added to the page, as an injection would: the policy stops it, and says
+# which of its directives did.
 INLINE_SCRIPT = """
 const done = arguments[arguments.length - 1];
 document.addEventListener('securitypolicyviolation',
-                          (event) => done(event.effectiveDirective), { once: true });
-const script = document.createElement('script');
-script.textContent = 'window.inlineScriptRan = true;';
-document.head.append(script);
-setTimeout(() => done(window.inlineScriptRan ? 'the inline script ran' : 'nothing'), 2000);
+                          (event) => done(`stopped by ${event.effectiveDirective}`), { once: true });
+try {
+  const script = document.createElement('script');
+  script.textContent = 'window.inlineScriptRan = true;';
+  document.head.append(script);
+} catch (error) {
+  // Trusted Types refuse the text itself; the violation is reported all the same.
+}
+setTimeout(() => done(window.inlineScriptRan ? 'the inline script ran' : 'nothing said'), 2000);
 """
 
 
@@ -56,8 +61,8 @@ def first_visit(browser, player, address):
     assert not manifest["errors"], f"the manifest has errors: {manifest['errors']}"
     errors = console_errors(browser)
     assert not errors, "the console logged errors on the first visit:\n" + "\n".join(errors)
-    stopped_by = browser.execute_async_script(INLINE_SCRIPT)
-    assert stopped_by == "script-src-elem", f"an inline script added to the page: {stopped_by}"
+    outcome = browser.execute_async_script(INLINE_SCRIPT)
+    assert outcome.startswith("stopped by "), f"an inline script added to the page: {outcome}"
     console_errors(browser)  # the report of the script just stopped
 
 
