@@ -9,25 +9,11 @@ import sys
 import urllib.error
 import urllib.request
 
-from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.common.keys import Keys
 
 from play_in_chromium import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME, Player, has_line
-from site_browser import chromium, console_errors
+from site_browser import chromium, console_errors, service_worker_state
 from static_host import hosted
-
-# Resolves once the site's service worker has taken over, with the worker's state.
-WORKER_ACTIVE = """
-const done = arguments[arguments.length - 1];
-navigator.serviceWorker.ready.then((registration) => {
-  const worker = registration.active;
-  if (worker.state === 'activated') {
-    done(worker.state);
-  } else {
-    worker.addEventListener('statechange', () => done(worker.state));
-  }
-});
-"""
 
 # An inline script added to the page, as an injection would: the policy stops it, and says
 # which of its directives did.
@@ -49,11 +35,7 @@ setTimeout(() => done(window.inlineScriptRan ? 'the inline script ran' : 'nothin
 def first_visit(browser, player, address):
     browser.get(address)
     player.wait_for("the welcome shows", lambda shown: WELCOME in shown and ASKS_NAME in shown)
-    browser.set_script_timeout(20)
-    try:
-        state = browser.execute_async_script(WORKER_ACTIVE)
-    except TimeoutException:
-        state = "not active after 20 s"
+    state = service_worker_state(browser)
     assert state == "activated", f"the service worker is {state}"
     errors = browser.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
     assert not errors, f"Chromium finds the site not installable: {errors}"
