@@ -44,15 +44,18 @@ async function deleteOlderCaches() {
   await Promise.all(older.map((name) => caches.delete(name)));
 }
 
-// The site's own files from the cache, whatever the network does; anything else from the
-// network. The start page is index.html, whatever query it was opened with.
+// The site's own files from the cache, whatever the network does; anything else, or
+// everything if the browser will not open the cache, from the network. The start page is
+// index.html, whatever query it was opened with.
 async function answer(request) {
+  const cached = await fromCache(request).catch(() => undefined);
+  return cached ?? fetch(request);
+}
+
+async function fromCache(request) {
   const cache = await caches.open(CACHE_NAME);
   // A host's Vary header names request headers that the page's own requests never differ in.
-  const cached = await cache.match(isStartPage(request) ? 'index.html' : request, {
-    ignoreVary: true,
-  });
-  return cached ?? fetch(request);
+  return cache.match(isStartPage(request) ? 'index.html' : request, { ignoreVary: true });
 }
 
 function isStartPage(request) {
