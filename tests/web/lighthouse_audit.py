@@ -83,8 +83,9 @@ def audit(args, address, form_factor, folder):
                 problems.append(f"{form_factor.name} run {run}: {category} {scores[category]}")
                 problems.extend(shortfalls(report, category))
     median = statistics.median(performance)
-    verdict = "aimed at" if median >= form_factor.aim else "BELOW the aim of"
-    print(f"{form_factor.name}: performance median {median:g}, {verdict} {form_factor.aim}")
+    verdict = "meets" if median >= form_factor.aim else "falls short of"
+    print(f"{form_factor.name}: performance median {median:g}, {verdict} the aim of "
+          f"{form_factor.aim} (fails below {form_factor.floor})")
     if median < form_factor.floor:
         problems.append(f"{form_factor.name}: performance median {median:g} is below "
                         f"{form_factor.floor}")
