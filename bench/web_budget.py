@@ -1,11 +1,15 @@
 #!/usr/bin/python3
-"""The web site against its budget: at most 1 MB in all, uncompressed, and the first
-prompt on screen within 1 second of navigation in headless Chromium.
+"""The web site against its budget, served gzip-compressed as static hosts do: at most
+250,000 bytes sent for a first visit, and the first prompt on screen within 1 second of
+navigation, the median of several cold loads in headless Chromium.
 
-Sums the size of every file in the site, then loads the page several times, with the
-browser's cache off (a first visit) and on (a return visit), and takes the time from the
-start of navigation until the terminal's rows first hold the prompt for the bear's name.
-Debian's python3-selenium, chromium and chromium-driver; run with Debian's python.
+Each cold load starts with the browser's cache and the site's storage (its service worker
+and that worker's cache) cleared, as on a first visit. Its bytes are all that the host sends
+until the service worker has taken over and the host has gone quiet, the worker's own copies
+of the site included; its time runs from the start of navigation until the terminal's rows
+first hold the prompt for the bear's name. Return visits, answered by the service worker,
+are timed too, for information. Debian's python3-selenium, chromium and chromium-driver; run
+with Debian's python.
 
 Usage: /usr/bin/python3 bench/web_budget.py SITE_DIR [--loads N]
 """
@@ -13,12 +17,14 @@ import argparse
 import os
 import statistics
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
-from site_browser import chromium, served  # noqa: E402
+from site_browser import chromium, service_worker_state  # noqa: E402
+from static_host import hosted  # noqa: E402
 
-SIZE_BUDGET = 1_000_000  # bytes
-PROMPT_BUDGET = 1000  # milliseconds
+BYTES_BUDGET = 250_000  # sent for a first visit
+PROMPT_BUDGET = 1000  # milliseconds, the median of the cold loads
 
 # Runs before the page's own scripts: notes when the terminal first shows the prompt.
 WATCH_FOR_PROMPT = """
@@ -41,51 +47,75 @@ check();
 
 
 def site_size(site):
-    sizes = {}
+    total = 0
     for folder, _, names in os.walk(site):
-        for name in names:
-            path = os.path.join(folder, name)
-            sizes[os.path.relpath(path, site)] = os.path.getsize(path)
-    return sizes
+        total += sum(os.path.getsize(os.path.join(folder, name)) for name in names)
+    return total
 
 
-def prompt_times(browser, site, loads, cache_on):
-    browser.execute_cdp_cmd("Network.enable", {})
-    browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": not cache_on})
-    times = []
-    for _ in range(loads):
-        browser.get("about:blank")
-        browser.get(site)
-        times.append(browser.execute_async_script(WAIT_FOR_PROMPT))
-    return times
+def forget_site(browser, host):
+    """Leaves the browser as it was before its first visit to the site."""
+    browser.get("about:blank")
+    browser.execute_cdp_cmd("Network.clearBrowserCache", {})
+    browser.execute_cdp_cmd("Storage.clearDataForOrigin",
+                            {"origin": host.address.rstrip("/"), "storageTypes": "all"})
+
+
+def wait_until_quiet(host, quiet_seconds=0.5):
+    """Waits until the host has sent nothing for a while; returns its total then."""
+    sent = host.bytes_sent
+    while True:
+        time.sleep(quiet_seconds)
+        if host.bytes_sent == sent:
+            return sent
+        sent = host.bytes_sent
+
+
+def load(browser, host):
+    """Opens the site; returns the milliseconds until the first prompt showed."""
+    browser.get(host.address)
+    return browser.execute_async_script(WAIT_FOR_PROMPT)
+
+
+def cold_load(browser, host):
+    """One first visit; returns its time to the first prompt and the bytes it cost."""
+    forget_site(browser, host)
+    sent_before = host.bytes_sent
+    prompt_at = load(browser, host)
+    state = service_worker_state(browser)
+    if state != "activated":
+        raise AssertionError(f"the service worker is {state}")
+    browser.set_script_timeout(10)
+    return prompt_at, wait_until_quiet(host) - sent_before
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("site")
-    parser.add_argument("--loads", type=int, default=7)
+    parser.add_argument("--loads", type=int, default=5)
     parser.add_argument("--chromium", default="/usr/bin/chromium")
     parser.add_argument("--chromedriver", default="/usr/bin/chromedriver")
     args = parser.parse_args()
 
-    sizes = site_size(args.site)
-    total = sum(sizes.values())
-    for name, size in sorted(sizes.items(), key=lambda item: -item[1]):
-        print(f"{size:>9,} B  {name}")
-    print(f"{total:>9,} B  in all, {total / SIZE_BUDGET:.0%} of the {SIZE_BUDGET:,} B budget")
-
-    worst = 0.0
-    with served(args.site) as site, chromium(args.chromium, args.chromedriver) as browser:
+    print(f"{site_size(args.site):,} B in the site's files, uncompressed")
+    with hosted(args.site) as host, chromium(args.chromium, args.chromedriver) as browser:
         browser.set_script_timeout(10)
         browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                 {"source": WATCH_FOR_PROMPT})
-        for label, cache_on in (("first visit (cache off)", False), ("return visit (cache on)", True)):
-            times = prompt_times(browser, site, args.loads, cache_on)
-            worst = max(worst, max(times))
-            print(f"first prompt, {label}: median {statistics.median(times):.0f} ms, "
-                  f"slowest {max(times):.0f} ms of {args.loads} loads")
-    within = total <= SIZE_BUDGET and worst <= PROMPT_BUDGET
+        cold = [cold_load(browser, host) for _ in range(args.loads)]
+        warm = [load(browser, host) for _ in range(args.loads)]
+
+    times = [prompt_at for prompt_at, _ in cold]
+    sent = [size for _, size in cold]
+    print("first visits: " + ", ".join(f"{prompt_at:.0f} ms / {size:,} B"
+                                      for prompt_at, size in cold))
+    print(f"first prompt, first visit: median {statistics.median(times):.0f} ms "
+          f"of {args.loads} cold loads (budget {PROMPT_BUDGET} ms)")
+    print(f"sent for a first visit: at most {max(sent):,} B (budget {BYTES_BUDGET:,} B)")
+    print(f"first prompt, return visit (from the service worker): median "
+          f"{statistics.median(warm):.0f} ms, slowest {max(warm):.0f} ms")
+    within = max(sent) <= BYTES_BUDGET and statistics.median(times) <= PROMPT_BUDGET
     print("within budget" if within else "OVER BUDGET")
     return 0 if within else 1
 

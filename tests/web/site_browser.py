@@ -10,6 +10,7 @@ import tempfile
 import threading
 
 from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
 
 # Without these, Chromium on a machine with no network waits on its own services.
@@ -59,6 +60,7 @@ def chromium(binary, driver, width=1024, height=768):
     options.binary_location = binary
     for flag in CHROMIUM_FLAGS + [f"--user-data-dir={profile}", f"--window-size={width},{height}"]:
         options.add_argument(flag)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})  # for console_errors
     browser = webdriver.Chrome(service=Service(driver), options=options)
     try:
         yield browser
@@ -70,3 +72,32 @@ def chromium(binary, driver, width=1024, height=768):
 def rows(browser):
     """What the terminal shows, one string per row."""
     return browser.execute_script(ROWS_SCRIPT)
+
+
+def console_errors(browser):
+    """The errors that the page's console has logged since this was last called."""
+    return [entry["message"] for entry in browser.get_log("browser") if entry["level"] == "SEVERE"]
+
+
+# Resolves once the page's service worker has taken over, with the worker's state.
+WORKER_ACTIVE = """
+const done = arguments[arguments.length - 1];
+navigator.serviceWorker.ready.then((registration) => {
+  const worker = registration.active;
+  if (worker.state === 'activated') {
+    done(worker.state);
+  } else {
+    worker.addEventListener('statechange', () => done(worker.state));
+  }
+});
+"""
+
+
+def service_worker_state(browser, seconds=20):
+    """Waits for the page's service worker to take over; returns its state, which is
+    'activated' once it has, or says how long it was waited for."""
+    browser.set_script_timeout(seconds)
+    try:
+        return browser.execute_async_script(WORKER_ACTIVE)
+    except TimeoutException:
+        return f"not active after {seconds} s"

@@ -1,0 +1,116 @@
+"""Lighthouse on the site, served gzip-compressed as static hosts do: three runs as a phone
+and three as a desktop, each in a fresh profile of Debian's Chromium. Accessibility, best
+practices and SEO must score 100 in every run. Performance is aimed at a median of 95 on the
+phone and 98 on the desktop, but these machines are shared and their timings noisy, so the
+test fails only below 90 and 95. Prints every run's scores.
+
+Usage: /usr/bin/python3 tests/web/lighthouse_audit.py --site SITE --lighthouse CLI_JS
+"""
+
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+
+from site_browser import CHROMIUM_FLAGS
+from static_host import hosted
+
+CATEGORIES = ["performance", "accessibility", "best-practices", "seo"]
+ALWAYS_FULL = ["accessibility", "best-practices", "seo"]
+
+
+class FormFactor:
+    def __init__(self, name, preset_options, aim, floor):
+        self.name = name
+        self.preset_options = preset_options
+        self.aim = aim  # the median performance score aimed at
+        self.floor = floor  # the median below which the test fails
+
+
+FORM_FACTORS = [
+    FormFactor("mobile", [], aim=95, floor=90),
+    FormFactor("desktop", ["--preset=desktop"], aim=98, floor=95),
+]
+
+
+def run_lighthouse(args, address, form_factor, report_path):
+    """One Lighthouse run; returns its report."""
+    command = [
+        args.node, args.lighthouse, address, "--quiet", "--output=json",
+        f"--output-path={report_path}", f"--only-categories={','.join(CATEGORIES)}",
+        f"--chrome-flags={' '.join(CHROMIUM_FLAGS)}", *form_factor.preset_options,
+    ]
+    environment = dict(os.environ, CHROME_PATH=args.chromium)
+    finished = subprocess.run(command, env=environment, capture_output=True, text=True,
+                              timeout=120, check=False)
+    if finished.returncode != 0:
+        raise AssertionError(f"Lighthouse failed ({finished.returncode}):\n{finished.stderr}")
+    with open(report_path, encoding="utf-8") as file:
+        return json.load(file)
+
+
+def scores_of(report):
+    return {name: round(100 * (report["categories"][name]["score"] or 0)) for name in CATEGORIES}
+
+
+def shortfalls(report, category):
+    """The audits of a category that fell short, as lines to print."""
+    audits = report["audits"]
+    lines = []
+    for reference in report["categories"][category]["auditRefs"]:
+        audit = audits[reference["id"]]
+        if reference["weight"] > 0 and audit["score"] is not None and audit["score"] < 1:
+            lines.append(f"    {audit['id']}: {audit['title']} ({audit.get('displayValue', '')})")
+    return lines
+
+
+def audit(args, address, form_factor, folder):
+    """Runs Lighthouse as one form factor; returns the problems found."""
+    problems = []
+    performance = []
+    for run in range(1, args.runs + 1):
+        report = run_lighthouse(args, address, form_factor,
+                                os.path.join(folder, f"{form_factor.name}-{run}.json"))
+        scores = scores_of(report)
+        performance.append(scores["performance"])
+        print(f"{form_factor.name} run {run}: " +
+              ", ".join(f"{name} {score}" for name, score in scores.items()), flush=True)
+        for category in ALWAYS_FULL:
+            if scores[category] < 100:
+                problems.append(f"{form_factor.name} run {run}: {category} {scores[category]}")
+                problems.extend(shortfalls(report, category))
+    median = statistics.median(performance)
+    verdict = "meets" if median >= form_factor.aim else "falls short of"
+    print(f"{form_factor.name}: performance median {median:g}, {verdict} the aim of "
+          f"{form_factor.aim} (fails below {form_factor.floor})")
+    if median < form_factor.floor:
+        problems.append(f"{form_factor.name}: performance median {median:g} is below "
+                        f"{form_factor.floor}")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--lighthouse", required=True, help="lighthouse/cli/index.js")
+    parser.add_argument("--node", default="node")
+    parser.add_argument("--chromium", default="/usr/bin/chromium")
+    parser.add_argument("--runs", type=int, default=3)
+    args = parser.parse_args()
+
+    problems = []
+    with hosted(args.site) as host, tempfile.TemporaryDirectory() as folder:
+        for form_factor in FORM_FACTORS:
+            problems += audit(args, host.address, form_factor, folder)
+    if problems:
+        print("\n".join(problems), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,179 @@
+"""The site as an installed app: after one visit, served gzip-compressed as static hosts
+do, Chromium finds it installable, its service worker holds the site, and with the host
+stopped a reload plays a whole game from that cache, under the page's Content-Security-Policy
+and with no error in the console. Then the host comes back with a new version of the site,
+which takes over once the old page is gone and leaves its cache the only one."""
+
+import argparse
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+import urllib.error
+import urllib.request
+
+from selenium.webdriver.common.keys import Keys
+
+from play_in_chromium import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME, Player, has_line
+from site_browser import chromium, console_errors, service_worker_state
+from static_host import StaticHost, hosted
+
+# Whether a new worker still waits to take over, and the site's caches, each named with the
+# version of the site it holds.
+WAITING_AND_CACHES = """
+const done = arguments[arguments.length - 1];
+navigator.serviceWorker.getRegistration().then(async (registration) => done({
+  waiting: registration.waiting !== null,
+  caches: await caches.keys(),
+}));
+"""
+# Asks the host for the worker now, as the browser does on its own from time to time, and
+# resolves once a new one has installed and waits for the old page to go.
+NEW_WORKER_WAITING = """
+const done = arguments[arguments.length - 1];
+navigator.serviceWorker.getRegistration().then(async (registration) => {
+  await registration.update();
+  const check = () => {
+    if (registration.waiting) {
+      done('waiting');
+    } else if (!registration.installing) {
+      done('not installing');
+    } else {
+      setTimeout(check, 50);
+    }
+  };
+  check();
+});
+"""
+VERSION = re.compile(r"^const SITE_VERSION = '([0-9a-f]+)';$", re.MULTILINE)
+
+# An inline script added to the page, as an injection would: the policy stops it, and says
+# which of its directives did.
+INLINE_SCRIPT = """
+const done = arguments[arguments.length - 1];
+document.addEventListener('securitypolicyviolation',
+                          (event) => done(`stopped by ${event.effectiveDirective}`), { once: true });
+try {
+  const script = document.createElement('script');
+  script.textContent = 'window.inlineScriptRan = true;';
+  document.head.append(script);
+} catch (error) {
+  // Trusted Types refuse the text itself; the violation is reported all the same.
+}
+setTimeout(() => done(window.inlineScriptRan ? 'the inline script ran' : 'nothing said'), 2000);
+"""
+
+
+def first_visit(browser, player, address):
+    browser.get(address)
+    player.wait_for("the welcome shows", lambda shown: WELCOME in shown and ASKS_NAME in shown)
+    state = service_worker_state(browser)
+    assert state == "activated", f"the service worker is {state}"
+    errors = browser.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+    assert not errors, f"Chromium finds the site not installable: {errors}"
+    manifest = browser.execute_cdp_cmd("Page.getAppManifest", {})
+    assert not manifest["errors"], f"the manifest has errors: {manifest['errors']}"
+    errors = console_errors(browser)
+    assert not errors, "the console logged errors on the first visit:\n" + "\n".join(errors)
+    outcome = browser.execute_async_script(INLINE_SCRIPT)
+    assert outcome.startswith("stopped by "), f"an inline script added to the page: {outcome}"
+    console_errors(browser)  # the report of the script just stopped
+
+
+def check_offline(address):
+    try:
+        urllib.request.urlopen(address, timeout=2)
+    except (urllib.error.URLError, ConnectionError):
+        return
+    raise AssertionError("the site still answers after its host was stopped")
+
+
+def play_offline(browser, player):
+    # Only the service worker's cache may answer, not the browser's own.
+    browser.execute_cdp_cmd("Network.clearBrowserCache", {})
+    browser.refresh()
+    player.wait_for("the welcome shows offline",
+                    lambda shown: WELCOME in shown and ASKS_NAME in shown)
+    controlled = browser.execute_script("return navigator.serviceWorker.controller !== null")
+    assert controlled, "the reloaded page is not served by the service worker"
+    player.type("Bruno" + Keys.ENTER)
+    shown = player.wait_for("the menu shows", has_line(QUIT_LINE))
+    assert "6. Examine Bruno." in shown, shown
+    player.type("6" + Keys.ENTER)
+    player.wait_for("the report and the menu show", lambda shown: not any(
+        WELCOME in row for row in shown) and QUIT_LINE in shown)
+    player.type("0" + Keys.ENTER)
+    player.wait_for("the game-over line shows", has_line(GAME_OVER))
+
+
+def new_version(site, folder):
+    """A copy of the site whose worker names another version; returns that version."""
+    copy = os.path.join(folder, "site")
+    shutil.copytree(site, copy)
+    worker = os.path.join(copy, "service_worker.js")
+    with open(worker, encoding="utf-8") as file:
+        code = file.read()
+    old = VERSION.search(code).group(1)
+    new = old[::-1] if old[::-1] != old else "0" + old[1:]
+    with open(worker, "w", encoding="utf-8") as file:
+        file.write(code.replace(f"'{old}'", f"'{new}'", 1))
+    return copy, new
+
+
+def check_update(browser, player, address, version):
+    """The new version's worker installs while the old page is open, and takes over, its
+    cache alone, once that page is gone."""
+    browser.get(address)  # the old worker answers
+    player.wait_for("the welcome shows", has_line(WELCOME))
+    state = browser.execute_async_script(NEW_WORKER_WAITING)
+    assert state == "waiting", f"the new version's worker is {state}"
+    for _ in range(10):
+        browser.get("about:blank")  # the old page is gone: the new worker may take over
+        time.sleep(0.5)
+        browser.get(address)
+        found = browser.execute_async_script(WAITING_AND_CACHES)
+        if not found["waiting"]:
+            break
+    assert not found["waiting"], "the new version's worker still waits with the old page gone"
+    names = found["caches"]
+    assert len(names) == 1 and names[0].endswith(f" {version}"), (
+        f"after an update to version {version}, the caches are {names}")
+    player.wait_for("the new version plays", has_line(WELCOME))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--chromium", default="/usr/bin/chromium")
+    parser.add_argument("--chromedriver", default="/usr/bin/chromedriver")
+    parser.add_argument("--screenshots", required=True, help="folder for the screenshot")
+    args = parser.parse_args()
+
+    with hosted(args.site) as host, chromium(args.chromium, args.chromedriver) as browser:
+        player = Player(browser)
+        first_visit(browser, player, host.address)
+        host.stop()
+        check_offline(host.address)
+        try:
+            play_offline(browser, player)
+        finally:
+            browser.save_screenshot(os.path.join(args.screenshots, "chromium-offline.png"))
+        errors = console_errors(browser)
+        assert not errors, "the console logged errors:\n" + "\n".join(errors)
+        with tempfile.TemporaryDirectory() as folder:
+            updated, version = new_version(args.site, folder)
+            port = int(host.address.rstrip("/").rsplit(":", 1)[1])
+            new_host = StaticHost(updated, port)
+            try:
+                check_update(browser, player, new_host.address, version)
+            finally:
+                new_host.stop()
+    print("installable; played a whole game from the service worker's cache, offline; "
+          "an update took over and left its cache alone")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
