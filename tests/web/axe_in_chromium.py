@@ -2,13 +2,12 @@
 do: at the first prompt, mid-game at the menu, and after the game-over line. Every rule
 that axe runs by default must find nothing, and the console must stay free of errors."""
 
-import argparse
 import sys
 
 from selenium.webdriver.common.keys import Keys
 
 from play_in_chromium import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME, Player, has_line
-from site_browser import chromium, console_errors
+from site_browser import browser_test_arguments, chromium, console_errors
 from static_host import hosted
 
 RUN_AXE = """
@@ -62,11 +61,8 @@ def play(browser, player, audit, address):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--site", required=True)
+    parser = browser_test_arguments(__doc__, screenshots=False)
     parser.add_argument("--axe", required=True, help="axe-core's axe.min.js")
-    parser.add_argument("--chromium", default="/usr/bin/chromium")
-    parser.add_argument("--chromedriver", default="/usr/bin/chromedriver")
     args = parser.parse_args()
     with open(args.axe, encoding="utf-8") as file:
         axe_source = file.read()

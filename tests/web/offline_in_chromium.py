@@ -4,7 +4,6 @@ stopped a reload plays a whole game from that cache, under the page's Content-Se
 and with no error in the console. Then the host comes back with a new version of the site,
 which takes over once the old page is gone and leaves its cache the only one."""
 
-import argparse
 import os
 import re
 import shutil
@@ -17,7 +16,7 @@ import urllib.request
 from selenium.webdriver.common.keys import Keys
 
 from play_in_chromium import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME, Player, has_line
-from site_browser import chromium, console_errors, service_worker_state
+from site_browser import browser_test_arguments, chromium, console_errors, service_worker_state
 from static_host import StaticHost, hosted
 
 # Whether a new worker still waits to take over, and the site's caches, each named with the
@@ -144,11 +143,7 @@ def check_update(browser, player, address, version):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--chromium", default="/usr/bin/chromium")
-    parser.add_argument("--chromedriver", default="/usr/bin/chromedriver")
-    parser.add_argument("--screenshots", required=True, help="folder for the screenshot")
+    parser = browser_test_arguments(__doc__)
     args = parser.parse_args()
 
     with hosted(args.site) as host, chromium(args.chromium, args.chromedriver) as browser:

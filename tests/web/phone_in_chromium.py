@@ -5,13 +5,12 @@ taken back with Backspace, and the phone turned to landscape with few rows. Afte
 checks what a screen reader is told; at the end, that no row of the terminal splits a word.
 Saves screenshots of the phone in portrait and in landscape."""
 
-import argparse
 import os
 import sys
 
 from selenium.webdriver.support.ui import WebDriverWait
 
-from site_browser import chromium, served
+from site_browser import browser_test_arguments, chromium, served
 
 ASKS_NAME = "You have a bear. What's his name?"
 QUIT_LINE = "0. Quit Tumblewood 2010."
@@ -257,11 +256,7 @@ def play(phone, site, screenshots):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--chromium", default="/usr/bin/chromium")
-    parser.add_argument("--chromedriver", default="/usr/bin/chromedriver")
-    parser.add_argument("--screenshots", required=True, help="folder for the screenshots")
+    parser = browser_test_arguments(__doc__)
     args = parser.parse_args()
 
     with served(args.site) as site, chromium(args.chromium, args.chromedriver) as browser:

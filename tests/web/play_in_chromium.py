@@ -1,14 +1,13 @@
 """Plays the built site in headless Chromium as a player would, reading what the terminal
 shows after each answer, and saves a screenshot of the end."""
 
-import argparse
 import os
 import sys
 
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-from site_browser import chromium, rows, served
+from site_browser import browser_test_arguments, chromium, rows, served
 
 WELCOME = "Welcome to Tumblewood 2010."
 ASKS_NAME = "You have a bear. What's his name?"
@@ -110,11 +109,7 @@ def check_phone_width(browser):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--chromium", default="/usr/bin/chromium")
-    parser.add_argument("--chromedriver", default="/usr/bin/chromedriver")
-    parser.add_argument("--screenshots", required=True, help="folder for the screenshots")
+    parser = browser_test_arguments(__doc__)
     args = parser.parse_args()
 
     with served(args.site) as site, chromium(args.chromium, args.chromedriver) as browser:

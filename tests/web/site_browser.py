@@ -2,6 +2,7 @@
 test and the budget benchmark. Needs Debian's chromium, chromium-driver and
 python3-selenium (run with /usr/bin/python3)."""
 
+import argparse
 import contextlib
 import functools
 import http.server
@@ -31,6 +32,18 @@ ROWS_SCRIPT = """
 return Array.from(document.querySelectorAll('.xterm-rows > div'),
                   (row) => row.textContent.replace(/\\u00a0/g, ' ').trimEnd());
 """
+
+
+def browser_test_arguments(description, screenshots=True):
+    """The command line that every test of the site in Chromium takes: the built site, the
+    browser and its driver, and where the screenshots go."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--chromium", default="/usr/bin/chromium")
+    parser.add_argument("--chromedriver", default="/usr/bin/chromedriver")
+    if screenshots:
+        parser.add_argument("--screenshots", required=True, help="folder for the screenshots")
+    return parser
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
