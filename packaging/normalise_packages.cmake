@@ -4,6 +4,15 @@
 # and under whatever umask: a package is a pure function of the commit. The times are
 # already the last commit's (packaging/cpack_per_generator.cmake).
 
+# Programs and folders 0755, other files 0644, below `folder`, whatever the builder's umask.
+function(normalise_modes package folder)
+  execute_process(COMMAND chmod -R u=rwX,go=rX . WORKING_DIRECTORY ${folder}
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${package}: cannot set the modes of its files")
+  endif()
+endfunction()
+
 # A Debian package is built again with dpkg-deb from what CPack put in it. CPack's own
 # has its three members (debian-binary, control.tar.gz, data.tar.gz) with the modes that the
 # builder's umask gave CPack's copies of them, and counts each folder's size on the build's
@@ -40,12 +49,7 @@ function(rebuild_deb package)
     control "${control}")
   file(WRITE ${tree}/DEBIAN/control "${control}")
 
-  # Programs and folders 0755, other files 0644.
-  execute_process(COMMAND chmod -R u=rwX,go=rX . WORKING_DIRECTORY ${tree}
-    RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "${package}: cannot set the modes of its files")
-  endif()
+  normalise_modes(${package} ${tree})
   execute_process(
     COMMAND ${CPACK_TUMBLEWOOD_DPKG_DEB} --root-owner-group -Zgzip -z9 --build ${tree}
       ${package}.new
@@ -67,12 +71,7 @@ function(unpack_archive package folder entries_variable)
   if(failed)
     message(FATAL_ERROR "${package}: cannot unpack it to normalise it")
   endif()
-  # Programs and folders 0755, other files 0644.
-  execute_process(COMMAND chmod -R u=rwX,go=rX . WORKING_DIRECTORY ${folder}
-    RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "${package}: cannot set the modes of its entries")
-  endif()
+  normalise_modes(${package} ${folder})
   file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${folder} ${folder}/*)
   list(SORT entries)
   set(${entries_variable} ${entries} PARENT_SCOPE)

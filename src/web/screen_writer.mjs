@@ -107,8 +107,7 @@ export class ScreenWriter {
     this.lay(true);
     if (this.typedCovered) {
       const typed = this.typed.map(({ text }) => text).join('');
-      this.typed = [];
-      this.typedCovered = false;
+      this.forgetTyped();
       this.echo(typed);
     }
   }
@@ -121,8 +120,7 @@ export class ScreenWriter {
       if (character === '\n') {
         out += LINE_BREAK;
         this.breakLine();
-        this.typed = [];
-        this.typedCovered = false;
+        this.forgetTyped();
       } else {
         const width = cellWidth(character.codePointAt(0));
         const start = this.place(width);

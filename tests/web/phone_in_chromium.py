@@ -10,7 +10,8 @@ import sys
 
 from selenium.webdriver.support.ui import WebDriverWait
 
-from site_browser import browser_test_arguments, chromium, served
+from site_browser import browser_test_arguments, chromium
+from static_host import hosted
 
 ASKS_NAME = "You have a bear. What's his name?"
 QUIT_LINE = "0. Quit Tumblewood 2010."
@@ -259,7 +260,8 @@ def main():
     parser = browser_test_arguments(__doc__)
     args = parser.parse_args()
 
-    with served(args.site) as site, chromium(args.chromium, args.chromedriver) as browser:
+    with hosted(args.site) as host, chromium(args.chromium, args.chromedriver) as browser:
+        site = host.address
         phone = Phone(browser)
         try:
             play(phone, site, args.screenshots)

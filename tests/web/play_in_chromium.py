@@ -7,7 +7,8 @@ import sys
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-from site_browser import browser_test_arguments, chromium, rows, served
+from site_browser import browser_test_arguments, chromium, rows
+from static_host import hosted
 
 WELCOME = "Welcome to Tumblewood 2010."
 ASKS_NAME = "You have a bear. What's his name?"
@@ -112,7 +113,8 @@ def main():
     parser = browser_test_arguments(__doc__)
     args = parser.parse_args()
 
-    with served(args.site) as site, chromium(args.chromium, args.chromedriver) as browser:
+    with hosted(args.site) as host, chromium(args.chromium, args.chromedriver) as browser:
+        site = host.address
         try:
             play(browser, site)
             check_requests_stay(browser, site)

@@ -1,14 +1,11 @@
-"""The built site served on this machine and opened in headless Chromium, for the browser
-test and the budget benchmark. Needs Debian's chromium, chromium-driver and
+"""Headless Chromium for the tests of the built site and the budget benchmark, which serve
+the site with static_host.py. Needs Debian's chromium, chromium-driver and
 python3-selenium (run with /usr/bin/python3)."""
 
 import argparse
 import contextlib
-import functools
-import http.server
 import shutil
 import tempfile
-import threading
 
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
@@ -44,25 +41,6 @@ def browser_test_arguments(description, screenshots=True):
     if screenshots:
         parser.add_argument("--screenshots", required=True, help="folder for the screenshots")
     return parser
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, format, *args):  # pylint: disable=redefined-builtin
-        pass
-
-
-@contextlib.contextmanager
-def served(site):
-    """Serves the folder `site` on 127.0.0.1 at a free port; yields the site's address."""
-    handler = functools.partial(QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    try:
-        yield f"http://127.0.0.1:{server.server_address[1]}/"
-    finally:
-        server.shutdown()
-        server.server_close()
 
 
 @contextlib.contextmanager
