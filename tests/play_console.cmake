@@ -3,14 +3,22 @@
 # WORK is a folder of the test's own. ENDING says how the game is ended: "quit" answers 0,
 # "ctrl-z" types Ctrl-Z then Enter. Either way the game must exit with status 0.
 #
+# With NAME, the game is only played as far as naming the bear NAME, which must come back
+# exactly in the greeting and in the menu, and then quit. With TO_FILE as well, the game's
+# standard output goes to a file, and that file is the screen checked: the console is then
+# only read.
+#
 # Every prompt must be on screen before its answer is typed; after a menu answer the screen
 # must be cleared with the action's text at the top, and after a feeding amount not. No
 # escape text may show anywhere, and the raw output must not hold a terminal's clearing
 # sequence: a console is cleared through its own interface. (Under wine the console writes
 # its screen to the terminal with cursor moves and line erases of its own; those are fine.)
 unset(ENV{TMUX})
+# The terminal's text is UTF-8, to tmux and to wine's console alike.
+set(ENV{LC_ALL} C.UTF-8)
 set(socket ${WORK}/tmux.socket)
 set(raw ${WORK}/raw.out)
+set(output_file ${WORK}/game.out)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -35,7 +43,15 @@ endfunction()
 
 # The screen as it shows now (wrapped lines joined), into `screen`.
 function(capture)
-  tmux(capture-pane -p -J)
+  if(TO_FILE)
+    set(tmux_output "")
+    if(EXISTS ${output_file})
+      file(READ ${output_file} tmux_output)
+      string(REPLACE "\r\n" "\n" tmux_output "${tmux_output}")
+    endif()
+  else()
+    tmux(capture-pane -p -J)
+  endif()
   set(screen "${tmux_output}" PARENT_SCOPE)
 endfunction()
 
@@ -76,13 +92,45 @@ set(berries_question "How many berries do you want to feed the bear? You have 10
 # then, to leave the ended game unreaped for long. The game's clearing only follows typed
 # answers, so the raw capture, attached once the game is running, sees every clearing.
 set(status_file ${WORK}/status)
+set(redirect "")
+if(TO_FILE)
+  set(redirect " >'${output_file}'")
+endif()
 tmux(new-session -d -x 132 -y 30
-  sh -c "\"$@\"\necho $? >'${status_file}.new'\nmv '${status_file}.new' '${status_file}'" sh ${GAME})
+  sh -c "\"$@\"${redirect}\necho $? >'${status_file}.new'\nmv '${status_file}.new' '${status_file}'"
+  sh ${GAME})
 tmux(set-option -g remain-on-exit on)
 tmux(pipe-pane -o "cat >> '${raw}'")
 
+# Waits for the game to end, which it must do with status 0.
+function(expect_clean_exit)
+  string(TIMESTAMP start %s)
+  while(NOT EXISTS ${status_file})
+    string(TIMESTAMP now %s)
+    math(EXPR waited "${now} - ${start}")
+    if(waited GREATER 10)
+      capture()
+      fail("the game did not end; the screen shows:\n${screen}")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
+  endwhile()
+  file(STRINGS ${status_file} status)
+  if(NOT status STREQUAL "0")
+    fail("the game ended with status '${status}'")
+  endif()
+endfunction()
+
 wait_for("What's his name?")
 set(patience 15)
+if(DEFINED NAME)
+  type("${NAME}")
+  wait_for("\n${NAME}. What a cute name. Let's get started.\n")
+  wait_for("\n6. Examine ${NAME}.\n${menu_end}")
+  type("0")
+  expect_clean_exit()
+  execute_process(COMMAND ${TMUX_PROGRAM} -S ${socket} kill-server ERROR_QUIET)
+  return()
+endif()
 if(ENDING STREQUAL "ctrl-z")
   # Wine leaves the terminal's signal keys on, so the terminal would take Ctrl-Z as its
   # suspend key before wine's console saw it. At a Windows console it is an ordinary key.
@@ -117,20 +165,7 @@ if(ENDING STREQUAL "ctrl-z")
 else()
   type("0")
 endif()
-string(TIMESTAMP start %s)
-while(NOT EXISTS ${status_file})
-  string(TIMESTAMP now %s)
-  math(EXPR waited "${now} - ${start}")
-  if(waited GREATER 10)
-    capture()
-    fail("the game did not end; the screen shows:\n${screen}")
-  endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
-endwhile()
-file(STRINGS ${status_file} status)
-if(NOT status STREQUAL "0")
-  fail("the game ended with status '${status}'")
-endif()
+expect_clean_exit()
 
 # No escape text on the screen or in what scrolled off it, and no clearing sequence sent.
 tmux(capture-pane -p -J -S -)
