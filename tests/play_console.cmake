@@ -1,7 +1,9 @@
 # Plays GAME (a command: the game, after its emulator if it has one) at a real console: a
 # tmux pane (TMUX_PROGRAM) is the terminal, and the screen checked is the one it shows.
 # WORK is a folder of the test's own. ENDING says how the game is ended: "quit" answers 0,
-# "ctrl-z" types Ctrl-Z then Enter. Either way the game must exit with status 0.
+# "ctrl-z" types Ctrl-Z then Enter. Either way the game must exit with status 0. "hangup"
+# closes the terminal while the game waits at the menu: the game must say on standard error
+# that it cannot read, and exit with status 1.
 #
 # With NAME, the game is only played as far as naming the bear NAME, which must come back
 # exactly in the greeting and in the menu, and then quit. With TO_FILE as well, the game's
@@ -13,6 +15,7 @@
 # escape text may show anywhere, and the raw output must not hold a terminal's clearing
 # sequence: a console is cleared through its own interface. (Under wine the console writes
 # its screen to the terminal with cursor moves and line erases of its own; those are fine.)
+cmake_minimum_required(VERSION 3.25)
 unset(ENV{TMUX})
 # The terminal's text is UTF-8, to tmux and to wine's console alike.
 set(ENV{LC_ALL} C.UTF-8)
@@ -92,18 +95,29 @@ set(berries_question "How many berries do you want to feed the bear? You have 10
 # then, to leave the ended game unreaped for long. The game's clearing only follows typed
 # answers, so the raw capture, attached once the game is running, sees every clearing.
 set(status_file ${WORK}/status)
+set(error_file ${WORK}/error.out)
 set(redirect "")
 if(TO_FILE)
   set(redirect " >'${output_file}'")
 endif()
+set(keep_on_hangup "")
+if(ENDING STREQUAL "hangup")
+  # The game outlives its terminal, to meet the failed read; what it says goes to a file.
+  set(keep_on_hangup "trap '' HUP\n")
+  string(APPEND redirect " 2>'${error_file}'")
+endif()
 tmux(new-session -d -x 132 -y 30
-  sh -c "\"$@\"${redirect}\necho $? >'${status_file}.new'\nmv '${status_file}.new' '${status_file}'"
+  sh -c "${keep_on_hangup}\"$@\"${redirect}\necho $? >'${status_file}.new'\nmv '${status_file}.new' '${status_file}'"
   sh ${GAME})
 tmux(set-option -g remain-on-exit on)
 tmux(pipe-pane -o "cat >> '${raw}'")
 
-# Waits for the game to end, which it must do with status 0.
-function(expect_clean_exit)
+# Waits for the game to end, which it must do with `expected_status` (0 unless given).
+function(expect_exit)
+  set(expected_status 0)
+  if(ARGC GREATER 0)
+    set(expected_status ${ARGV0})
+  endif()
   string(TIMESTAMP start %s)
   while(NOT EXISTS ${status_file})
     string(TIMESTAMP now %s)
@@ -115,8 +129,8 @@ function(expect_clean_exit)
     execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
   endwhile()
   file(STRINGS ${status_file} status)
-  if(NOT status STREQUAL "0")
-    fail("the game ended with status '${status}'")
+  if(NOT status STREQUAL expected_status)
+    fail("the game ended with status '${status}', not ${expected_status}")
   endif()
 endfunction()
 
@@ -127,8 +141,19 @@ if(DEFINED NAME)
   wait_for("\n${NAME}. What a cute name. Let's get started.\n")
   wait_for("\n6. Examine ${NAME}.\n${menu_end}")
   type("0")
-  expect_clean_exit()
+  expect_exit()
   execute_process(COMMAND ${TMUX_PROGRAM} -S ${socket} kill-server ERROR_QUIET)
+  return()
+endif()
+if(ENDING STREQUAL "hangup")
+  type("Bruno")
+  wait_for("${menu_end}")
+  execute_process(COMMAND ${TMUX_PROGRAM} -S ${socket} kill-server ERROR_QUIET)
+  expect_exit(1)
+  file(READ ${error_file} error)
+  if(NOT error MATCHES "^tumblewood: cannot read standard input: [^\n]+\n$")
+    fail("the game said on standard error:\n${error}")
+  endif()
   return()
 endif()
 if(ENDING STREQUAL "ctrl-z")
@@ -165,7 +190,7 @@ if(ENDING STREQUAL "ctrl-z")
 else()
   type("0")
 endif()
-expect_clean_exit()
+expect_exit()
 
 # No escape text on the screen or in what scrolled off it, and no clearing sequence sent.
 tmux(capture-pane -p -J -S -)
