@@ -62,8 +62,8 @@ bool readerHasGone(unsigned long systemError) {
          systemError == ERROR_PIPE_NOT_CONNECTED;
 }
 
-// The reason of a failed console call, for the player's message.
-int consoleFault() { return readerHasGone(GetLastError()) ? EPIPE : EIO; }
+// The errno that tells the player why a console call failed.
+int consoleErrno() { return readerHasGone(GetLastError()) ? EPIPE : EIO; }
 
 // Reads the console a line at a time, as UTF-16, and hands the game its text as UTF-8.
 std::ptrdiff_t readConsole(char* into, std::size_t size) {
@@ -71,14 +71,14 @@ std::ptrdiff_t readConsole(char* into, std::size_t size) {
   static std::string text;  // decoded and not yet handed over, from `handedOver` on
   static std::size_t handedOver = 0;
   while (handedOver == text.size()) {
+    if (decoder.ended()) {
+      return 0;  // Ctrl-Z ended the input
+    }
     std::array<wchar_t, 1024> units{};
     DWORD got = 0;
-    if (decoder.ended()) {
-      return 0;
-    }
     if (ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), units.data(), static_cast<DWORD>(units.size()),
                      &got, nullptr) == 0) {
-      errno = consoleFault();
+      errno = consoleErrno();
       return -1;
     }
     if (got == 0) {
@@ -109,7 +109,7 @@ std::ptrdiff_t writeConsole(const char* from, std::size_t size) {
                       reinterpret_cast<const wchar_t*>(units.data() + written),
                       static_cast<DWORD>(units.size() - written), &wrote, nullptr) == 0 ||
         wrote == 0) {
-      errno = consoleFault();
+      errno = consoleErrno();
       return -1;
     }
     written += wrote;
