@@ -8,7 +8,8 @@
 # With NAME, the game is only played as far as naming the bear NAME, which must come back
 # exactly in the greeting and in the menu, and then quit. With TO_FILE as well, the game's
 # standard output goes to a file, and that file is the screen checked: the console is then
-# only read.
+# only read. With PIPED_INPUT instead, the game's standard input is that text, as printf
+# writes it, and nothing is typed: NAME is then what the screen must show for it.
 #
 # Every prompt must be on screen before its answer is typed; after a menu answer the screen
 # must be cleared with the action's text at the top, and after a feeding amount not. No
@@ -106,8 +107,12 @@ if(ENDING STREQUAL "hangup")
   set(keep_on_hangup "trap '' HUP\n")
   string(APPEND redirect " 2>'${error_file}'")
 endif()
+set(feed "")
+if(DEFINED PIPED_INPUT)
+  set(feed "printf '${PIPED_INPUT}' | ")
+endif()
 tmux(new-session -d -x 132 -y 30
-  sh -c "${keep_on_hangup}\"$@\"${redirect}\necho $? >'${status_file}.new'\nmv '${status_file}.new' '${status_file}'"
+  sh -c "${keep_on_hangup}${feed}\"$@\"${redirect}\necho $? >'${status_file}.new'\nmv '${status_file}.new' '${status_file}'"
   sh ${GAME})
 tmux(set-option -g remain-on-exit on)
 tmux(pipe-pane -o "cat >> '${raw}'")
@@ -134,13 +139,43 @@ function(expect_exit)
   endif()
 endfunction()
 
+tmux(display-message -p "#{pane_tty}")
+string(STRIP "${tmux_output}" terminal)
+
+# Waits until wine's console has taken the terminal out of line mode, which it does when
+# the game first reads. Keys typed before would reach it in line mode, where Enter is a
+# line feed that the console does not take for Enter. The prompt on screen shows that the
+# console is ready; in a file it may come first.
+function(wait_for_console_input)
+  string(TIMESTAMP start %s)
+  while(1)
+    execute_process(COMMAND stty -a INPUT_FILE ${terminal} OUTPUT_VARIABLE modes)
+    if(modes MATCHES "(^|[ \n])-icanon[ \n]")
+      return()
+    endif()
+    string(TIMESTAMP now %s)
+    math(EXPR waited "${now} - ${start}")
+    if(waited GREATER patience)
+      fail("wine's console did not take the terminal; it is still in line mode:\n${modes}")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
+  endwhile()
+endfunction()
+
 wait_for("What's his name?")
 set(patience 15)
+if(NOT DEFINED PIPED_INPUT)
+  wait_for_console_input()
+endif()
 if(DEFINED NAME)
-  type("${NAME}")
+  if(NOT DEFINED PIPED_INPUT)
+    type("${NAME}")
+  endif()
   wait_for("\n${NAME}. What a cute name. Let's get started.\n")
   wait_for("\n6. Examine ${NAME}.\n${menu_end}")
-  type("0")
+  if(NOT DEFINED PIPED_INPUT)
+    type("0")
+  endif()
   expect_exit()
   execute_process(COMMAND ${TMUX_PROGRAM} -S ${socket} kill-server ERROR_QUIET)
   return()
@@ -159,8 +194,6 @@ endif()
 if(ENDING STREQUAL "ctrl-z")
   # Wine leaves the terminal's signal keys on, so the terminal would take Ctrl-Z as its
   # suspend key before wine's console saw it. At a Windows console it is an ordinary key.
-  tmux(display-message -p "#{pane_tty}")
-  string(STRIP "${tmux_output}" terminal)
   execute_process(COMMAND stty susp undef INPUT_FILE ${terminal} RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     fail("stty failed on ${terminal}")
