@@ -82,7 +82,7 @@ std::ptrdiff_t readConsole(char* into, std::size_t size) {
       return -1;
     }
     if (got == 0) {
-      return 0;  // the console has gone
+      return 0;  // nothing more comes: the end, rather than asking for ever
     }
     text.clear();
     handedOver = 0;
