@@ -21,8 +21,6 @@ prefix=$work/prefix
 drive_c=$prefix/drive_c
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\tumblewood'
 PATH=/usr/lib/wine:$PATH
-# A shortcut made in the prefix stays there: wine makes no menu entry of it on this machine.
-export WINEDLLOVERRIDES='winemenubuilder.exe='
 
 wine() { sh "$run_under_wine" "$prefix" "$@"; }
 # Waits until every program in the prefix has ended, as an uninstaller's copy of itself runs
