@@ -4,13 +4,7 @@
 # and a manifest that runs it as its invoker, made for Windows 10 and 11. WRESTOOL and
 # ICOTOOL are icoutils'; WINDRES shows the version information as text. WORK is a scratch
 # folder.
-function(tool_output variable)
-  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed: ${ARGN}")
-  endif()
-  set(${variable} "${output}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/tool_output.cmake)
 
 tool_output(listing ${WRESTOOL} --list ${GAME})
 message(STATUS "the game's resources:\n${listing}")
