@@ -5,8 +5,8 @@
 # Renders the icon at the sizes Windows asks for, from the small-icon view of Explorer up to
 # its extra large one, and packs them into one .ico: the 256-pixel one as PNG, as Windows
 # stores that size, the rest as 32-bit bitmaps with their alpha (icotool would otherwise
-# take a palette wherever a size has few enough colours). Both tools write no time and no path, so the .ico is
-# the same bytes on every build.
+# take a palette wherever a size has few enough colours). Both tools write no time and no
+# path, so the .ico is the same bytes on every build.
 function(tumblewood_render_windows_icon ico)
   find_program(RSVG_CONVERT rsvg-convert REQUIRED)
   find_program(ICOTOOL icotool REQUIRED)

@@ -5,9 +5,10 @@
 ; /S installs, and uninstalls, without a window.
 ;
 ; packaging/make-installer.cmake builds it with makensis, giving:
-;   VERSION  the game's version        PUBLISHER  the holders, as LICENSE names them
-;   STAGE    the folder of the files   ICON       the game's .ico
-;   OUTFILE  the installer to write
+;   VERSION       the game's version      VERSION_QUAD  the same in Windows's four parts
+;   PUBLISHER     the holders, as LICENSE names them, and COPYRIGHT, its copyright line
+;   STAGE         the folder of the files to install
+;   ICON          the game's .ico         OUTFILE       the installer to write
 
 Unicode true
 ; A 64-bit installer for a 64-bit game.

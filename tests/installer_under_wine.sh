@@ -26,7 +26,7 @@ wine() { sh "$run_under_wine" "$prefix" "$@"; }
 # Waits until every program in the prefix has ended, as an uninstaller's copy of itself runs
 # on after the uninstaller has returned.
 wait_for_wine() { WINEPREFIX=$prefix wineserver -w; }
-# The Unix path of a Windows one, and back.
+# The Unix path of a Windows one.
 unix_path() { wine winepath.exe -u "$1" | tr -d '\r'; }
 # The value of NAME under the entry's key, as "TYPE DATA", or nothing.
 entry_value() {
@@ -43,7 +43,7 @@ install() { wine "$installer" /S "$@"; }
 
 # Every value of the entry, checked, and shown.
 check_entry() {
-  local folder=$1 windows_folder value expected size
+  local folder=$1 windows_folder value expected size game_size
   windows_folder=$(entry_value InstallLocation | sed 's/^REG_SZ //')
   [ "$(unix_path "$windows_folder")" = "$folder" ] ||
     fail "InstallLocation is $windows_folder, not the folder installed into ($folder)"
@@ -62,8 +62,10 @@ NoRepair|REG_DWORD 0x1
 END
   # What the installer unpacks, in KiB: the game, the README and the licence.
   size=$(entry_value EstimatedSize | sed -n 's/^REG_DWORD 0x\([0-9a-f]*\)$/\1/p')
-  [ -n "$size" ] && [ $((16#$size)) -ge $(($(stat -c %s "$folder/tumblewood.exe") / 1024)) ] ||
+  game_size=$(($(stat -c %s "$folder/tumblewood.exe") / 1024))
+  if [ -z "$size" ] || [ $((16#$size)) -lt "$game_size" ]; then
     fail "EstimatedSize is \"$(entry_value EstimatedSize)\", less than the game alone"
+  fi
 }
 
 # The game, its README, its licence and its uninstaller in the folder; the shortcut to it.
@@ -83,10 +85,11 @@ check_installed() {
 
 # Runs the entry's QuietUninstallString, as Windows does, and waits for wine to finish.
 uninstall() {
-  local command
+  local command arguments
   command=$(entry_value QuietUninstallString | sed 's/^REG_SZ //')
   [[ $command =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "QuietUninstallString is \"$command\""
-  wine "${BASH_REMATCH[1]}" ${BASH_REMATCH[2]}
+  read -ra arguments <<<"${BASH_REMATCH[2]}"
+  wine "${BASH_REMATCH[1]}" "${arguments[@]}"
   wait_for_wine
 }
 
@@ -113,7 +116,8 @@ case $case_name in
     echo "the entry after the install:"
     wine reg.exe query "$key" | tr -d '\r'
 
-    wine "$folder/tumblewood.exe" <"$source_dir/tests/data/starves.in" >"$work/starves.actual"
+    wine "$folder/tumblewood.exe" <"$source_dir/tests/data/starves.in" >"$work/starves.actual" ||
+      fail "the installed game exited with $?"
     sed 's/$/\r/' "$source_dir/tests/data/starves.out" | cmp - "$work/starves.actual" ||
       fail "the installed game played another game: see $work/starves.actual"
 
@@ -145,7 +149,7 @@ case $case_name in
       fail "the install went into the default folder instead"
     ! entry_exists || fail "the failed install made an Apps & features entry"
     [ ! -e "$shortcut" ] || fail "the failed install made a shortcut"
-    echo "the install into C:\\Games\\tumblewood, where C:\\Games is a file, ended with $status"
+    printf '%s %s\n' 'the install into C:\Games\tumblewood, C:\Games a file, ended with' "$status"
     ;;
   *) fail "unknown case $case_name" ;;
 esac
