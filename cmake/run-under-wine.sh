@@ -5,9 +5,11 @@ set -eu
 WINEPREFIX=$1
 shift
 # Quiet wine's own diagnostics, and spare a new prefix the offer to install .NET and a web
-# engine. Debian keeps the 64-bit loader out of PATH.
+# engine. A shortcut that a program makes stays in the prefix: wine puts no menu entry or
+# icon of it in the home folder of whoever runs the tests. Debian keeps the 64-bit loader
+# out of PATH.
 WINEDEBUG=-all
-WINEDLLOVERRIDES='mscoree,mshtml='
+WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe='
 PATH=/usr/lib/wine:$PATH
 export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES PATH
 

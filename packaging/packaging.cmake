@@ -1,6 +1,7 @@
 # Packages, made by CPack. On Linux: a Debian package laid out as Debian lays out a game,
 # and a self-contained tarball for any Linux on the processor built for, x86-64 or ARM
-# (packaging/linux.cmake). On Windows: a zip (packaging/windows.cmake).
+# (packaging/linux.cmake). On Windows: a zip, and an installer made with NSIS
+# (packaging/windows.cmake).
 
 # The portable build links the C and C++ runtimes in (static-pie where it can, see
 # cmake/hardening.cmake), so that its one file runs on any Linux for its processor. Debian

@@ -11,3 +11,23 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};tumblewood;windows;/")
 # (packaging/normalise_packages.cmake).
 find_program(ZIP zip REQUIRED)
 set(CPACK_TUMBLEWOOD_ZIP ${ZIP})
+
+# The installer, build/windows/tumblewood-VERSION-win64-setup.exe, built with the game so that
+# its tests can install it under wine (packaging/make-installer.cmake).
+find_program(MAKENSIS makensis REQUIRED)
+find_package(Git QUIET)
+set(installer ${CMAKE_BINARY_DIR}/tumblewood-${PROJECT_VERSION}-win64-setup.exe)
+add_custom_command(OUTPUT ${installer}
+  COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tumblewood> -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+    -DSTAGE=${CMAKE_BINARY_DIR}/installer-files -DOUTFILE=${installer} -DICON=${TUMBLEWOOD_ICO}
+    -DVERSION=${PROJECT_VERSION} -DVERSION_QUAD=${TUMBLEWOOD_FILE_VERSION}
+    "-DPUBLISHER=${TUMBLEWOOD_HOLDERS}" "-DCOPYRIGHT=${TUMBLEWOOD_COPYRIGHT}"
+    -DSTRIP=${CMAKE_STRIP} -DMAKENSIS=${MAKENSIS} "-DGIT=${GIT_EXECUTABLE}"
+    -P ${PROJECT_SOURCE_DIR}/packaging/make-installer.cmake
+  DEPENDS tumblewood ${PROJECT_SOURCE_DIR}/packaging/make-installer.cmake
+    ${PROJECT_SOURCE_DIR}/packaging/source_date_epoch.cmake
+    ${PROJECT_SOURCE_DIR}/packaging/windows-installer.nsi
+    ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${TUMBLEWOOD_ICO}
+  VERBATIM)
+add_custom_target(tumblewood_installer ALL DEPENDS ${installer})
+set(TUMBLEWOOD_INSTALLER ${installer})

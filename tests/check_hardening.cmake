@@ -5,13 +5,7 @@
 # position-independent executable that binds every symbol at load time; a Windows game
 # (WINDOWS set) loads at a random, high-entropy address and keeps data from being run.
 # READELF and OBJDUMP are the target's tools, GNU's or LLVM's.
-function(tool_output variable)
-  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed: ${ARGN}")
-  endif()
-  set(${variable} "${output}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/tool_output.cmake)
 
 foreach(object IN LISTS OBJECTS)
   get_filename_component(name ${object} NAME)
