@@ -4,6 +4,8 @@
 #
 #   cmake -DSOURCE=data/icon.svg -DOUTPUT=icon.svg "-DFRAME=x y size" -P desktop_icon.cmake
 #
+# where the square FRAME, in the drawing's units, is what the icon shows of it.
+#
 # Stops, rather than writing a wrong icon, if the drawing no longer has what it takes away.
 file(READ ${SOURCE} svg)
 
@@ -20,7 +22,7 @@ endfunction()
 string(REPLACE " " ";" frame "${FRAME}")
 list(GET frame 2 size)
 take_once("viewBox=\"0 0 512 512\" width=\"512\" height=\"512\""
-  "viewBox=\"${FRAME}\" width=\"${size}\" height=\"${size}\"" "512 px square canvas")
+  "viewBox=\"${FRAME} ${size}\" width=\"${size}\" height=\"${size}\"" "512 px square canvas")
 take_once("\n *<rect id=\"background\"[^>]*/>" "" "background square")
 # Its comment speaks of the web page's background, which is gone here.
 take_once("\n *<!--[^>]*-->" "" "comment")
