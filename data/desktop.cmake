@@ -6,7 +6,6 @@ set(desktop_entry ${CMAKE_CURRENT_LIST_DIR}/${TUMBLEWOOD_APP_ID}.desktop)
 set(desktop_metainfo ${CMAKE_CURRENT_LIST_DIR}/${TUMBLEWOOD_APP_ID}.metainfo.xml)
 
 # The sizes a desktop looks for first; the scalable icon serves every other.
-option(TUMBLEWOOD_PNG_ICONS "Render the desktop's PNG icons (needs rsvg-convert)" ON)
 if(TUMBLEWOOD_PNG_ICONS)
   tumblewood_check_needs("librsvg2-bin:rsvg-convert")
   find_program(RSVG_CONVERT rsvg-convert REQUIRED)
