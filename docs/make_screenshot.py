@@ -81,11 +81,14 @@ def play(game):
     for prompt, answer in DIALOGUE:
         end = time.monotonic() + DEADLINE
         while not shown.endswith(prompt):
-            if time.monotonic() > end or not select.select([terminal], [], [], 1)[0]:
-                if time.monotonic() > end:
-                    fail(f"the game did not show {prompt!r}; it showed {shown!r}")
+            if time.monotonic() > end:
+                fail(f"the game did not show {prompt!r}; it showed {shown!r}")
+            if not select.select([terminal], [], [], 1)[0]:
                 continue
-            text = os.read(terminal, 4096).decode()
+            try:
+                text = os.read(terminal, 4096).decode()
+            except OSError:  # the game has ended and closed the terminal
+                fail(f"the game ended before it showed {prompt!r}; it showed {shown!r}")
             shown += text
             screen.feed(text)
         if answer is not None:
