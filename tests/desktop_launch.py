@@ -139,7 +139,8 @@ def main():
     log_file = os.path.join(work, "xterm.log")
     resources = os.path.join(work, "xterm.resources")
     with open(resources, "w") as out:
-        out.write(f"XTerm*logging: true\nXTerm*logFile: {log_file}\n")
+        # "fixed", the one font that every X server has: xterm's own may be missing.
+        out.write(f"XTerm*logging: true\nXTerm*logFile: {log_file}\nXTerm*font: fixed\n")
     environment = dict(os.environ, PATH=f"{bindir}:{terminal_dir}", XDG_DATA_DIRS=datadir,
                        XENVIRONMENT=resources)
 
