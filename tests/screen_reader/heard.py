@@ -72,7 +72,7 @@ STEPS = [
 
 STARTUP_SECONDS = 60  # for the bus, Orca and the target to come up
 STEP_SECONDS = 30  # for a step's lines to reach the bus and be spoken
-SETTLE_SECONDS = 1.5  # then for anything that comes twice
+QUIET_SECONDS = 1.5  # then with nothing new, for anything that comes late or twice
 TARGET_SECONDS = 300  # for a whole target, in its own session
 
 # What GTK, Firefox and Chromium need to put themselves on the accessibility bus.
@@ -291,6 +291,19 @@ def wait_for(condition, seconds, failure=None, process=None, what=""):
     return False
 
 
+def settle(*logs):
+    """Waits until the logs have been still for a while (for at most STEP_SECONDS), so that
+    what comes late is not taken for the next step's."""
+    deadline = time.monotonic() + STEP_SECONDS
+    sizes = [log.mark() for log in logs]
+    while time.monotonic() < deadline:
+        time.sleep(QUIET_SECONDS)
+        now = [log.mark() for log in logs]
+        if now == sizes:
+            return
+        sizes = now
+
+
 def run(command, seconds=10):
     return subprocess.run(command, capture_output=True, text=True, timeout=seconds,
                           stdin=subprocess.DEVNULL)
@@ -389,7 +402,7 @@ def play(name, target, args, logs, home, children, stack):
              f"{target.program} put no text on the accessibility bus within {STARTUP_SECONDS} s",
              process, target.program)
     click_into(target.window_class)
-    time.sleep(SETTLE_SECONDS)
+    settle(events, speech)
 
     failures = []
     for step in STEPS:
@@ -410,7 +423,7 @@ def play(name, target, args, logs, home, children, stack):
             return all(line in at_bus and line in spoken for line in expected)
 
         wait_for(all_heard, STEP_SECONDS)
-        time.sleep(SETTLE_SECONDS)
+        settle(events, speech)
         records, at_bus, said = heard()
         spoken = lines_of("\n".join(said))
         found = problems(expected, at_bus, "at the bus") + problems(expected, spoken, "spoken")
@@ -482,6 +495,7 @@ def main():
     if unknown:
         parser.error(f"no such target: {', '.join(sorted(unknown))}")
     args.targets = args.targets or list(TARGETS)
+    os.makedirs(args.logs, exist_ok=True)
     missing = missing_programs(args.targets)
     if missing:
         print("cannot run: missing " + ", ".join(missing), file=sys.stderr)
@@ -495,9 +509,16 @@ def main():
                    "dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
                    "--inside", name, "--game", os.path.abspath(args.game),
                    "--site", os.path.abspath(args.site), "--logs", os.path.abspath(args.logs)]
-        status = subprocess.run(command, stdin=subprocess.DEVNULL).returncode
+        # The session's own chatter (the bus daemons, the X server) goes to a file, shown
+        # only if the target fails.
+        chatter = os.path.join(args.logs, f"{name}-session.log")
+        with open(chatter, "w", encoding="utf-8") as errors:
+            status = subprocess.run(command, stdin=subprocess.DEVNULL, stderr=errors).returncode
         if status == 124:
             print(f"{name}: did not finish within {TARGET_SECONDS} s")
+        if status != 0:
+            with open(chatter, encoding="utf-8", errors="replace") as errors:
+                print(f"{name}: the session's messages:\n{errors.read()}", end="")
         print(f"{name}: {'passed' if status == 0 else 'FAILED'} in "
               f"{time.monotonic() - began:.0f} s", flush=True)
         if status != 0:
