@@ -106,7 +106,7 @@ def firefox(args, address, home):
     with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as prefs:
         for name, value in FIREFOX_PREFERENCES.items():
             prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
-    # With a window: a headless Firefox puts nothing on the bus.
+    # With a window (under Xvfb): a headless Firefox is not on the bus.
     return ["firefox-esr", "--no-remote", "--new-instance", "--profile", profile,
             "-width", "1280", "-height", "1000", address]
 
@@ -130,18 +130,25 @@ class Target:
     command: object  # (args, the site's address, a home folder) -> the command line
     program: str
     window_class: str
-    start: list  # xdotool's commands that start the game, after a click in the window
+    start: object  # (args) -> xdotool's commands that start the game, after a click
     after_quit: list  # the lines that follow the game's last
 
 
-# The site, once it is up, starts again with a reload, now that the page has the focus; the
-# native game is started from a shell, as a player does.
-RELOAD = [["key", "F5"]]
+def reload(args):
+    """The site, once it is up, starts again with a reload, now that the page has the focus."""
+    return [["key", "F5"]]
+
+
+def from_shell(args):
+    """The native game is started from the shell, as a player does."""
+    return typing(f"./{os.path.basename(args.game)}\n")
+
+
 GAME_OVER = ["The game is over. Press Enter to start a new one."]
 TARGETS = {
-    "firefox": Target(firefox, "firefox-esr", "firefox", RELOAD, GAME_OVER),
-    "chromium": Target(chromium, "chromium", "chromium", RELOAD, GAME_OVER),
-    "terminal": Target(terminal, "lxterminal", "lxterminal", None, []),
+    "firefox": Target(firefox, "firefox-esr", "firefox", reload, GAME_OVER),
+    "chromium": Target(chromium, "chromium", "chromium", reload, GAME_OVER),
+    "terminal": Target(terminal, "lxterminal", "lxterminal", from_shell, []),
 }
 
 
@@ -386,7 +393,7 @@ def click_into(window_class):
          "click", "1"])
 
 
-def play(name, target, args, logs, home, children, stack):
+def play(target, args, logs, home, children, stack):
     turn_on_the_bus()
     events = listen(children, logs)
     speech = start_orca(children, logs, home)
@@ -414,8 +421,7 @@ def play(name, target, args, logs, home, children, stack):
             return (records, lines_of(bus_text(records)),
                     utterances(speech.since(marks[1])))
 
-        keys = target.start or typing(f"./{os.path.basename(args.game)}\n")
-        for command in keys if step.keys is None else typing(step.keys):
+        for command in target.start(args) if step.keys is None else typing(step.keys):
             run(["xdotool", *command])
         def all_heard():
             _, at_bus, said = heard()
@@ -452,7 +458,7 @@ def inside(args):
         os.environ.update(ACCESSIBLE_ENVIRONMENT, HOME=home, PS1="$ ")
         children = stack.enter_context(Children())
         try:
-            play(args.inside, target, args, logs, home, children, stack)
+            play(target, args, logs, home, children, stack)
         except FailedTarget as failure:
             print(f"{args.inside}: {failure}\n  (the logs are in {logs})", flush=True)
             return 1
