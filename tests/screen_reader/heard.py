@@ -131,7 +131,7 @@ class Target:
     program: str
     window_class: str
     start: object  # (args) -> xdotool's commands that start the game, after a click
-    after_quit: list  # the lines that follow the game's last
+    web: bool  # the site, in a browser; else the native game
 
 
 def reload(args):
@@ -144,12 +144,13 @@ def from_shell(args):
     return typing(f"./{os.path.basename(args.game)}\n")
 
 
-GAME_OVER = ["The game is over. Press Enter to start a new one."]
 TARGETS = {
-    "firefox": Target(firefox, "firefox-esr", "firefox", reload, GAME_OVER),
-    "chromium": Target(chromium, "chromium", "chromium", reload, GAME_OVER),
-    "terminal": Target(terminal, "lxterminal", "lxterminal", from_shell, []),
+    "firefox": Target(firefox, "firefox-esr", "firefox", reload, web=True),
+    "chromium": Target(chromium, "chromium", "chromium", reload, web=True),
+    "terminal": Target(terminal, "lxterminal", "lxterminal", from_shell, web=False),
 }
+# The page's own line after the game's last.
+GAME_OVER = "The game is over. Press Enter to start a new one."
 
 
 def typing(text):
@@ -164,6 +165,15 @@ def typing(text):
 
 
 # ---- What was heard -------------------------------------------------------------------------
+def events_in(text):
+    """The events of a piece of the listener's log, but for a line cut at either end."""
+    records = []
+    for line in text.splitlines():
+        with contextlib.suppress(json.JSONDecodeError):
+            records.append(json.loads(line))
+    return records
+
+
 def bus_text(records):
     """The text that reached the bus: each element added to a live region of the page, whole,
     and what a terminal's text gained, a line apart where an insertion does not go on from the
@@ -277,10 +287,9 @@ class GrowingFile:
     def since(self, mark):
         if not os.path.exists(self.path):
             return ""
-        with open(self.path, encoding="utf-8", errors="replace") as log:
+        with open(self.path, "rb") as log:
             log.seek(mark)
-            text = log.read()
-        return text
+            return log.read().decode("utf-8", errors="replace")
 
 
 def wait_for(condition, seconds, failure=None, process=None, what=""):
@@ -398,52 +407,56 @@ def play(target, args, logs, home, children, stack):
     events = listen(children, logs)
     speech = start_orca(children, logs, home)
     address = None
-    if target.after_quit:  # the site
+    if target.web:
         from static_host import hosted
 
         address = stack.enter_context(hosted(args.site)).address
     with open(os.path.join(logs, f"{target.program}.out"), "w", encoding="utf-8") as output:
         process = children.start(target.command(args, address, home), stdout=output,
                                  stderr=subprocess.STDOUT)
-    wait_for(lambda: bus_text(map(json.loads, events.since(0).splitlines())), STARTUP_SECONDS,
+    wait_for(lambda: bus_text(events_in(events.since(0))), STARTUP_SECONDS,
              f"{target.program} put no text on the accessibility bus within {STARTUP_SECONDS} s",
              process, target.program)
     click_into(target.window_class)
     settle(events, speech)
 
-    failures = []
-    for step in STEPS:
-        expected = step.lines + (target.after_quit if step.name == "quit" else [])
-        marks = events.mark(), speech.mark()
-
-        def heard():
-            records = [json.loads(line) for line in events.since(marks[0]).splitlines()]
-            return (records, lines_of(bus_text(records)),
-                    utterances(speech.since(marks[1])))
-
-        for command in target.start(args) if step.keys is None else typing(step.keys):
-            run(["xdotool", *command])
-        def all_heard():
-            _, at_bus, said = heard()
-            spoken = lines_of("\n".join(said))
-            return all(line in at_bus and line in spoken for line in expected)
-
-        wait_for(all_heard, STEP_SECONDS)
-        settle(events, speech)
-        records, at_bus, said = heard()
-        spoken = lines_of("\n".join(said))
-        found = problems(expected, at_bus, "at the bus") + problems(expected, spoken, "spoken")
-        failures += [f"{step.name}: {problem}" for problem in found]
-        additions = sum(1 for record in records if record["type"].endswith(":add")
-                        and record.get("live") in ("polite", "assertive"))
-        inserts = sum(1 for record in records if record["type"].endswith(":insert")
-                      and record["source"] == "terminal")
-        print(f"  {step.name}: {'ok' if not found else 'FAILED'}\n"
-              f"    bus ({additions} added to the live region, {inserts} terminal inserts): "
-              f"{abridged(at_bus)}\n"
-              f"    Orca: {abridged(spoken)}", flush=True)
+    failures = [problem for step in STEPS for problem in play_step(step, target, args, events,
+                                                                   speech)]
     if failures:
         raise FailedTarget("\n".join(failures))
+
+
+def heard_since(marks, events, speech):
+    """The bus's events since the marks, the lines they brought, and the lines Orca spoke."""
+    records = events_in(events.since(marks[0]))
+    spoken = lines_of("\n".join(utterances(speech.since(marks[1]))))
+    return records, lines_of(bus_text(records)), spoken
+
+
+def play_step(step, target, args, events, speech):
+    """Types the step's keys, shows what was heard, and says what is wrong with it."""
+    expected = step.lines + ([GAME_OVER] if target.web and step.name == "quit" else [])
+    marks = events.mark(), speech.mark()
+    for command in target.start(args) if step.keys is None else typing(step.keys):
+        run(["xdotool", *command])
+
+    def all_heard():
+        _, at_bus, spoken = heard_since(marks, events, speech)
+        return all(line in at_bus and line in spoken for line in expected)
+
+    wait_for(all_heard, STEP_SECONDS)
+    settle(events, speech)
+    records, at_bus, spoken = heard_since(marks, events, speech)
+    found = problems(expected, at_bus, "at the bus") + problems(expected, spoken, "spoken")
+    additions = sum(1 for record in records if record["type"].endswith(":add")
+                    and record.get("live") in ("polite", "assertive"))
+    inserts = sum(1 for record in records if record["type"].endswith(":insert")
+                  and record["source"] == "terminal")
+    print(f"  {step.name}: {'ok' if not found else 'FAILED'}\n"
+          f"    bus ({additions} added to the live region, {inserts} terminal inserts): "
+          f"{abridged(at_bus)}\n"
+          f"    Orca: {abridged(spoken)}", flush=True)
+    return [f"{step.name}: {problem}" for problem in found]
 
 
 def inside(args):
