@@ -44,6 +44,9 @@ new ResizeObserver(() => {
 // and is emptied only by the next key: a name typed quickly let it read the welcome again, and
 // a cleared screen is nothing to it. Instead, each piece of the game's text, from one answer
 // to the next, replaces the last in a live region of the page's own, once it is all written.
+// The piece is one paragraph, its lines parted by line breaks, at which a reader pauses: a
+// reader that is told of several new elements at once may speak only the last of them, or
+// speak them out of order.
 const announcer = document.getElementById('announcer');
 terminal.element.querySelector('.live-region')?.setAttribute('aria-live', 'off');
 let unread = '';
@@ -53,15 +56,24 @@ function show(text) {
   unread += text;
 }
 
+function announce(lines) {
+  const paragraph = document.createElement('p');
+  lines.forEach((line, index) => {
+    if (index > 0) {
+      paragraph.append(document.createElement('br'));
+    }
+    paragraph.append(line);
+  });
+  announcer.replaceChildren(paragraph);
+}
+
 // Everything shown goes to the terminal, and what is new to the live region.
 function showAll() {
   writer.flush();
   const lines = plainText(unread).split('\n').filter((line) => line.trim() !== '');
   unread = '';
   if (lines.length > 0) {
-    announcer.replaceChildren(
-      ...lines.map((line) => Object.assign(document.createElement('p'), { textContent: line })),
-    );
+    announce(lines);
   }
 }
 

@@ -8,6 +8,7 @@ Saves screenshots of the phone in portrait and in landscape."""
 import os
 import sys
 
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.support.ui import WebDriverWait
 
 from site_browser import browser_test_arguments, chromium
@@ -29,6 +30,21 @@ for (let i = 0; i < buffer.length; i++) {
 }
 return {lines, viewportY: buffer.viewportY, baseY: buffer.baseY, rows: window.terminal.rows,
         cols: window.terminal.cols, cursorX: buffer.cursorX};
+"""
+
+# The live region's elements, each as the lines that its <br> elements part.
+ANNOUNCED_SCRIPT = """
+return Array.from(document.getElementById('announcer').children, (paragraph) => {
+  const lines = [''];
+  for (const node of paragraph.childNodes) {
+    if (node.nodeName === 'BR') {
+      lines.push('');
+    } else {
+      lines[lines.length - 1] += node.textContent;
+    }
+  }
+  return lines;
+});
 """
 
 
@@ -109,8 +125,10 @@ class Phone:
         return self.script(BUFFER_SCRIPT)
 
     def announced(self):
-        return self.script("return Array.from(document.querySelectorAll('#announcer p'),"
-                           " (line) => line.textContent)")
+        """The lines of the live region's one paragraph, which its line breaks part."""
+        paragraphs = self.script(ANNOUNCED_SCRIPT)
+        assert len(paragraphs) <= 1, f"the live region holds {len(paragraphs)} elements: {paragraphs}"
+        return paragraphs[0] if paragraphs else []
 
     def wait_for(self, what, check):
         """Waits until `check(lines, announced)` holds, the lines being the terminal's."""
@@ -123,7 +141,7 @@ class Phone:
 
         try:
             WebDriverWait(self.browser, 10, poll_frequency=0.05).until(holds)
-        except Exception:  # the wait's own error says nothing about the screen
+        except TimeoutException:  # the wait's own error says nothing about the screen
             raise AssertionError(
                 f"{what}; the terminal shows:\n" + "\n".join(seen.get("lines", []))
                 + "\nthe live region says:\n" + "\n".join(seen.get("announced", []))) from None

@@ -1,0 +1,554 @@
+"""One short game played as a blind player meets it, with the screen reader Orca listening at
+the accessibility bus (AT-SPI): the web site in Firefox and in Chromium, and the native game in
+a VTE terminal (lxterminal). At each step (load, the name, a word re-asked, examine, quit) two
+checks: the lines of the game's update reach the bus once and in order, and Orca speaks each
+of them once and in order.
+
+Each target plays alone, under xvfb-run and dbus-run-session, with the accessibility bus on
+and Orca writing what it says to its debug log instead of a sound card. Every wait is bounded:
+a bus, a browser or an Orca that does not come up fails the target with a message saying so.
+The bus's events and Orca's log are kept in the logs folder.
+
+Run with Debian's python, which has pyatspi (python3-pyatspi, gir1.2-atspi-2.0), with xvfb,
+xauth, dbus, at-spi2-core, orca, xdotool, firefox-esr, chromium and lxterminal installed:
+
+    /usr/bin/python3 tests/screen_reader/heard.py --game build/play/tumblewood \\
+        --site build/web/site --logs build/screen-reader [firefox chromium terminal]
+"""
+
+import argparse
+import contextlib
+import json
+import os
+import pty
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import tty
+from dataclasses import dataclass
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "web"))
+
+MENU = [
+    "What do you want to do with your bear today?",
+    "It is day 1",
+    "1. Feed your bear some fish and berries.",
+    "2. Take your bear for a walk across the forest.",
+    "3. Pet your bear.",
+    "4. Teach your bear tricks.",
+    "5. Get food for your bear.",
+    "6. Examine Bo.",
+    "0. Quit Tumblewood 2010.",
+]
+REPORT = [
+    "Your bear is out of shape, and it breathes heavily even while standing. Take it for a walk!",
+    "You and this bear haven't connected at all, the bear doesn't trust you.",
+    "Your bear knows 0 tricks. Good job!",
+    "Your bear is size 5. Once this number starts getting higher,",
+    "the bear will be more dangerous to handle.",
+]
+
+
+@dataclass
+class Step:
+    name: str
+    keys: str | None  # typed, a line feed for Enter; None: the target's way to start the game
+    lines: list  # the lines of the update that the step brings, in order
+
+
+STEPS = [
+    Step("load", None, ["Welcome to Tumblewood 2010.", "You have a bear. What's his name?"]),
+    Step("the name", "Bo\n", ["Bo. What a cute name. Let's get started.", *MENU]),
+    Step("a word re-asked", "x\n", ["Please answer with a whole number."]),
+    Step("examine", "6\n", [*REPORT, *MENU]),
+    Step("quit", "0\n", []),
+]
+
+STARTUP_SECONDS = 60  # for the bus, Orca and the target to come up
+STEP_SECONDS = 30  # for a step's lines to reach the bus and be spoken
+QUIET_SECONDS = 1.5  # then with nothing new, for anything that comes late or twice
+TARGET_SECONDS = 300  # for a whole target, in its own session
+
+# What GTK, Firefox and Chromium need to put themselves on the accessibility bus.
+ACCESSIBLE_ENVIRONMENT = {
+    "NO_AT_BRIDGE": "0",
+    "GTK_A11Y": "atspi",
+    "GNOME_ACCESSIBILITY": "1",
+    "ACCESSIBILITY_ENABLED": "1",
+}
+
+# A fresh Firefox profile opens no first-run pages and asks nothing.
+FIREFOX_PREFERENCES = {
+    "browser.shell.checkDefaultBrowser": False,
+    "browser.startup.homepage_override.mstone": "ignore",
+    "browser.aboutwelcome.enabled": False,
+    "datareporting.policy.dataSubmissionEnabled": False,
+    "datareporting.policy.firstRunURL": "",
+    "toolkit.telemetry.reportingpolicy.firstRun": False,
+    "app.update.enabled": False,
+}
+
+
+class FailedTarget(Exception):
+    pass
+
+
+# ---- The targets ----------------------------------------------------------------------------
+def firefox(args, address, home):
+    profile = os.path.join(home, "firefox")
+    os.mkdir(profile)
+    with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as prefs:
+        for name, value in FIREFOX_PREFERENCES.items():
+            prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+    # With a window (under Xvfb): a headless Firefox is not on the bus.
+    return ["firefox-esr", "--no-remote", "--new-instance", "--profile", profile,
+            "-width", "1280", "-height", "1000", address]
+
+
+def chromium(args, address, home):
+    from site_browser import CHROMIUM_FLAGS  # the tests' Chromium, with a window
+
+    flags = [flag for flag in CHROMIUM_FLAGS if flag != "--headless"]
+    return ["chromium", *flags, "--force-renderer-accessibility",
+            f"--user-data-dir={home}/chromium", "--window-position=0,0",
+            "--window-size=1280,1000", address]
+
+
+def terminal(args, address, home):
+    return ["lxterminal", "--no-remote", "--geometry=100x30",
+            f"--working-directory={os.path.dirname(os.path.abspath(args.game))}", "-e", "sh"]
+
+
+@dataclass
+class Target:
+    command: object  # (args, the site's address, a home folder) -> the command line
+    program: str
+    window_class: str
+    start: object  # (args) -> xdotool's commands that start the game, after a click
+    web: bool  # the site, in a browser; else the native game
+
+
+def reload(args):
+    """The site, once it is up, starts again with a reload, now that the page has the focus."""
+    return [["key", "F5"]]
+
+
+def from_shell(args):
+    """The native game is started from the shell, as a player does."""
+    return typing(f"./{os.path.basename(args.game)}\n")
+
+
+TARGETS = {
+    "firefox": Target(firefox, "firefox-esr", "firefox", reload, web=True),
+    "chromium": Target(chromium, "chromium", "chromium", reload, web=True),
+    "terminal": Target(terminal, "lxterminal", "lxterminal", from_shell, web=False),
+}
+# The page's own line after the game's last.
+GAME_OVER = "The game is over. Press Enter to start a new one."
+
+
+def typing(text):
+    """xdotool's commands that type `text`, a line feed being the Enter key."""
+    commands = []
+    for index, line in enumerate(text.split("\n")):
+        if index > 0:
+            commands.append(["key", "Return"])
+        if line:
+            commands.append(["type", "--delay", "60", line])
+    return commands
+
+
+# ---- What was heard -------------------------------------------------------------------------
+def events_in(text):
+    """The events of a piece of the listener's log, but for a line cut at either end."""
+    records = []
+    for line in text.splitlines():
+        with contextlib.suppress(json.JSONDecodeError):
+            records.append(json.loads(line))
+    return records
+
+
+def bus_text(records):
+    """The text that reached the bus: each element added to a live region of the page, whole,
+    and what a terminal's text gained, a line apart where an insertion does not go on from the
+    last one."""
+    pieces = []
+    end = None  # where the terminal's last insertion ended
+    for record in records:
+        text = record.get("text") or ""
+        if (record["type"] == "object:children-changed:add" and record.get("document")
+                and record.get("live") in ("polite", "assertive")):
+            pieces.append(text + "\n")
+        elif record["type"] == "object:text-changed:insert" and record["source"] == "terminal":
+            pieces.append(text if record["offset"] == end else "\n" + text)
+            end = record["offset"] + len(text)
+    return "".join(pieces)
+
+
+UTTERANCE = " - SPEECH OUTPUT: '"
+# The end of an utterance: its closing quote, then the voice, if any, to the end of the line.
+UTTERANCE_END = re.compile(r"' ?(\[?\{.*)?$")
+LOG_INDENT = " " * len("00:00:00.000000 - ")  # before each further line of an entry
+
+
+def utterances(log):
+    """What Orca said, one string per utterance, from its debug log."""
+    said, current = [], None
+    for line in log.split("\n"):
+        if current is None:
+            at = line.find(UTTERANCE)
+            if at < 0:
+                continue
+            current, line = [], line[at + len(UTTERANCE):]
+        else:
+            line = line.removeprefix(LOG_INDENT)
+        end = UTTERANCE_END.search(line)
+        if end:
+            current.append(line[:end.start()])
+            said.append("\n".join(current))
+            current = None
+        else:
+            current.append(line)
+    return said
+
+
+def lines_of(text):
+    """The non-blank lines of a text, their blanks collapsed."""
+    return [" ".join(line.split()) for line in text.split("\n") if line.strip()]
+
+
+def problems(expected, heard, where):
+    """What is wrong, if anything, with how `heard` holds the expected lines: each must be
+    there once, and in their order."""
+    found = []
+    for line in expected:
+        count = heard.count(line)
+        if count != 1:
+            found.append(f"{where}, {count} times: {line!r}")
+    places = [heard.index(line) for line in expected if line in heard]
+    if places != sorted(places):
+        found.append(f"{where}, out of order: " + " | ".join(heard))
+    return found
+
+
+def abridged(lines, width=60):
+    def short(line):
+        return line if len(line) <= width else line[:width - 3] + "..."
+
+    if len(lines) <= 3:
+        return " / ".join(f'"{short(line)}"' for line in lines)
+    return f'"{short(lines[0])}" / ... / "{short(lines[-1])}" ({len(lines)} lines)'
+
+
+# ---- The session ----------------------------------------------------------------------------
+class Children:
+    """The processes that the session starts, each leading a process group of its own, ended
+    with all their own children on leaving the block."""
+
+    def __init__(self):
+        self.processes = []
+
+    def start(self, command, **options):
+        process = subprocess.Popen(command, start_new_session=True, stdin=subprocess.DEVNULL,
+                                   **options)
+        self.processes.append(process)
+        return process
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        for process in reversed(self.processes):
+            for sig in (signal.SIGTERM, signal.SIGKILL):
+                with contextlib.suppress(ProcessLookupError):
+                    os.killpg(process.pid, sig)
+                try:
+                    process.wait(5)
+                    break
+                except subprocess.TimeoutExpired:
+                    continue
+
+
+class GrowingFile:
+    """A log that another process writes; `mark` notes its end, `since` reads on from there."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def mark(self):
+        return os.path.getsize(self.path) if os.path.exists(self.path) else 0
+
+    def since(self, mark):
+        if not os.path.exists(self.path):
+            return ""
+        with open(self.path, "rb") as log:
+            log.seek(mark)
+            return log.read().decode("utf-8", errors="replace")
+
+
+def wait_for(condition, seconds, failure=None, process=None, what=""):
+    """Polls `condition` for up to `seconds`; raises FailedTarget(failure) if it never holds
+    and `failure` is given, or at once if `process` ends."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        if process is not None and process.poll() is not None:
+            raise FailedTarget(f"{what} ended with status {process.returncode}")
+        time.sleep(0.2)
+    if failure:
+        raise FailedTarget(failure)
+    return False
+
+
+def settle(*logs):
+    """Waits until the logs have been still for a while (for at most STEP_SECONDS), so that
+    what comes late is not taken for the next step's."""
+    deadline = time.monotonic() + STEP_SECONDS
+    sizes = [log.mark() for log in logs]
+    while time.monotonic() < deadline:
+        time.sleep(QUIET_SECONDS)
+        now = [log.mark() for log in logs]
+        if now == sizes:
+            return
+        sizes = now
+
+
+def run(command, seconds=10):
+    return subprocess.run(command, capture_output=True, text=True, timeout=seconds,
+                          stdin=subprocess.DEVNULL)
+
+
+def turn_on_the_bus():
+    """Starts the accessibility bus and tells the applications that a screen reader runs."""
+    bus = ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+           "/org/a11y/bus", "--method"]
+    try:
+        answers = [run(bus + ["org.a11y.Bus.GetAddress"])] + [
+            run(bus + ["org.freedesktop.DBus.Properties.Set", "org.a11y.Status", name, "<true>"])
+            for name in ("IsEnabled", "ScreenReaderEnabled")]
+    except subprocess.TimeoutExpired:
+        raise FailedTarget("the accessibility bus did not answer within 10 s") from None
+    for answer in answers:
+        if answer.returncode != 0:
+            raise FailedTarget(f"the accessibility bus did not come up: {answer.stderr.strip()}")
+
+
+def listen(children, logs):
+    """The bus's events, written to events.jsonl as they come."""
+    events = GrowingFile(os.path.join(logs, "events.jsonl"))
+    listener = children.start(["/usr/bin/python3", os.path.join(HERE, "bus_events.py"),
+                               events.path], stdout=subprocess.PIPE, text=True)
+    started = {}
+    reader = threading.Thread(target=lambda: started.update(line=listener.stdout.readline()),
+                              daemon=True)
+    reader.start()
+    reader.join(STARTUP_SECONDS)
+    if started.get("line", "").strip() != "listening":
+        raise FailedTarget("could not listen at the accessibility bus: the listener "
+                           f"{'did not start' if listener.poll() is None else 'failed'}")
+    return events
+
+
+def start_orca(children, logs, home):
+    """Orca, with its speech going to its debug log. The log is a terminal, so that Orca
+    writes each line at once; a thread copies it to orca.log."""
+    speech = GrowingFile(os.path.join(logs, "orca.log"))
+    reader, writer = pty.openpty()
+    tty.setraw(writer)  # line feeds stay line feeds
+
+    def copy():
+        with open(speech.path, "ab") as log:
+            with contextlib.suppress(OSError):
+                while data := os.read(reader, 65536):
+                    log.write(data)
+                    log.flush()
+
+    threading.Thread(target=copy, daemon=True).start()
+    environment = dict(os.environ, SPEECHD_CMD="/bin/false",
+                       SPEECHD_ADDRESS=f"unix_socket:{home}/no-speech-dispatcher")
+    with open(os.path.join(logs, "orca.out"), "w", encoding="utf-8") as output:
+        orca = children.start(["orca", "-u", os.path.join(home, "orca"), "--debug-file",
+                               os.ttyname(writer), "-d", "braille", "-d", "braille-monitor"],
+                              env=environment, stdout=output, stderr=subprocess.STDOUT)
+    try:
+        wait_for(lambda: "Screen reader on." in utterances(speech.since(0)), STARTUP_SECONDS,
+                 f"Orca did not start within {STARTUP_SECONDS} s", orca, "Orca")
+    except FailedTarget as failure:
+        with open(os.path.join(logs, "orca.out"), encoding="utf-8") as output:
+            raise FailedTarget(f"{failure}: {output.read().strip()}") from None
+    return speech
+
+
+def click_into(window_class):
+    """A click in the middle of the target's window, which gives the window (and in a
+    browser, the page) the focus."""
+    windows = run(["xdotool", "search", "--onlyvisible", "--class", window_class]).stdout.split()
+    sizes = {}
+    for window in windows:
+        shell = run(["xdotool", "getwindowgeometry", "--shell", window]).stdout
+        geometry = dict(line.split("=", 1) for line in shell.split())
+        sizes[window] = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+    if not sizes:
+        raise FailedTarget(f"no window of class {window_class} is shown")
+    window, (width, height) = max(sizes.items(), key=lambda item: item[1][0] * item[1][1])
+    run(["xdotool", "mousemove", "--window", window, str(width // 2), str(height // 2),
+         "click", "1"])
+
+
+def play(target, args, logs, home, children, stack):
+    turn_on_the_bus()
+    events = listen(children, logs)
+    speech = start_orca(children, logs, home)
+    address = None
+    if target.web:
+        from static_host import hosted
+
+        address = stack.enter_context(hosted(args.site)).address
+    with open(os.path.join(logs, f"{target.program}.out"), "w", encoding="utf-8") as output:
+        process = children.start(target.command(args, address, home), stdout=output,
+                                 stderr=subprocess.STDOUT)
+    wait_for(lambda: bus_text(events_in(events.since(0))), STARTUP_SECONDS,
+             f"{target.program} put no text on the accessibility bus within {STARTUP_SECONDS} s",
+             process, target.program)
+    click_into(target.window_class)
+    settle(events, speech)
+
+    failures = [problem for step in STEPS for problem in play_step(step, target, args, events,
+                                                                   speech)]
+    if failures:
+        raise FailedTarget("\n".join(failures))
+
+
+def heard_since(marks, events, speech):
+    """The bus's events since the marks, the lines they brought, and the lines Orca spoke."""
+    records = events_in(events.since(marks[0]))
+    spoken = lines_of("\n".join(utterances(speech.since(marks[1]))))
+    return records, lines_of(bus_text(records)), spoken
+
+
+def play_step(step, target, args, events, speech):
+    """Types the step's keys, shows what was heard, and says what is wrong with it."""
+    expected = step.lines + ([GAME_OVER] if target.web and step.name == "quit" else [])
+    marks = events.mark(), speech.mark()
+    for command in target.start(args) if step.keys is None else typing(step.keys):
+        run(["xdotool", *command])
+
+    def all_heard():
+        _, at_bus, spoken = heard_since(marks, events, speech)
+        return all(line in at_bus and line in spoken for line in expected)
+
+    wait_for(all_heard, STEP_SECONDS)
+    settle(events, speech)
+    records, at_bus, spoken = heard_since(marks, events, speech)
+    found = problems(expected, at_bus, "at the bus") + problems(expected, spoken, "spoken")
+    additions = sum(1 for record in records if record["type"].endswith(":add")
+                    and record.get("live") in ("polite", "assertive"))
+    inserts = sum(1 for record in records if record["type"].endswith(":insert")
+                  and record["source"] == "terminal")
+    print(f"  {step.name}: {'ok' if not found else 'FAILED'}\n"
+          f"    bus ({additions} added to the live region, {inserts} terminal inserts): "
+          f"{abridged(at_bus)}\n"
+          f"    Orca: {abridged(spoken)}", flush=True)
+    return [f"{step.name}: {problem}" for problem in found]
+
+
+def inside(args):
+    """One target, in the session that the outer run made for it."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"{args.inside}: out of time"))
+    target = TARGETS[args.inside]
+    logs = os.path.join(args.logs, args.inside)
+    shutil.rmtree(logs, ignore_errors=True)
+    os.makedirs(logs)
+    with contextlib.ExitStack() as stack:
+        home = stack.enter_context(tempfile.TemporaryDirectory(prefix="tumblewood-heard-"))
+        os.environ.update(ACCESSIBLE_ENVIRONMENT, HOME=home, PS1="$ ")
+        children = stack.enter_context(Children())
+        try:
+            play(target, args, logs, home, children, stack)
+        except FailedTarget as failure:
+            print(f"{args.inside}: {failure}\n  (the logs are in {logs})", flush=True)
+            return 1
+    return 0
+
+
+# ---- The outer run --------------------------------------------------------------------------
+NEEDED = {
+    "xvfb-run": "xvfb and xauth",
+    "dbus-run-session": "dbus",
+    "gdbus": "libglib2.0-bin",
+    "orca": "orca",
+    "xdotool": "xdotool",
+}
+
+
+def missing_programs(targets):
+    needed = dict(NEEDED, **{TARGETS[name].program: TARGETS[name].program for name in targets})
+    missing = [f"{program} (Debian's {package})" for program, package in needed.items()
+               if shutil.which(program) is None]
+    if run(["/usr/bin/python3", "-c", "import pyatspi"]).returncode != 0:
+        missing.append("pyatspi for /usr/bin/python3 (python3-pyatspi, gir1.2-atspi-2.0)")
+    return missing
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("targets", nargs="*", metavar="TARGET",
+                        help=f"any of {', '.join(TARGETS)} (all by default)")
+    parser.add_argument("--game", required=True, help="the native game")
+    parser.add_argument("--site", required=True, help="the built web site")
+    parser.add_argument("--logs", required=True, help="a folder for the logs")
+    parser.add_argument("--inside", choices=TARGETS, help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    if args.inside:
+        return inside(args)
+
+    unknown = set(args.targets) - set(TARGETS)
+    if unknown:
+        parser.error(f"no such target: {', '.join(sorted(unknown))}")
+    args.targets = args.targets or list(TARGETS)
+    os.makedirs(args.logs, exist_ok=True)
+    missing = missing_programs(args.targets)
+    if missing:
+        print("cannot run: missing " + ", ".join(missing), file=sys.stderr)
+        return 1
+    failed = []
+    for name in args.targets:
+        began = time.monotonic()
+        print(f"{name}:", flush=True)
+        command = ["timeout", "--kill-after=10", str(TARGET_SECONDS), "xvfb-run",
+                   "--auto-servernum", "--server-args=-screen 0 1280x1024x24",
+                   "dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
+                   "--inside", name, "--game", os.path.abspath(args.game),
+                   "--site", os.path.abspath(args.site), "--logs", os.path.abspath(args.logs)]
+        # The session's own chatter (the bus daemons, the X server) goes to a file, shown
+        # only if the target fails.
+        chatter = os.path.join(args.logs, f"{name}-session.log")
+        with open(chatter, "w", encoding="utf-8") as errors:
+            status = subprocess.run(command, stdin=subprocess.DEVNULL, stderr=errors).returncode
+        if status == 124:
+            print(f"{name}: did not finish within {TARGET_SECONDS} s")
+        if status != 0:
+            with open(chatter, encoding="utf-8", errors="replace") as errors:
+                print(f"{name}: the session's messages:\n{errors.read()}", end="")
+        print(f"{name}: {'passed' if status == 0 else 'FAILED'} in "
+              f"{time.monotonic() - began:.0f} s", flush=True)
+        if status != 0:
+            failed.append(name)
+    if failed:
+        print("a screen reader does not hear the game whole in: " + ", ".join(failed))
+        return 1
+    print("a screen reader hears every step whole, once and in order, in: "
+          + ", ".join(args.targets))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
