@@ -269,8 +269,11 @@ def play(phone, site, screenshots):
 
     phone.turn(390, 844)
     WebDriverWait(phone.browser, 10).until(lambda _: phone.terminal()["cols"] <= 45)
+    # The live region hears the game's text as soon as it is handed to the terminal, which
+    # draws it a moment later: the rows are checked once the terminal shows the end as well.
     phone.answer("the game ends", ["0", "Enter"],
-                 lambda lines, heard: GAME_OVER in heard, GAME_OVER)
+                 lambda lines, heard: GAME_OVER in heard
+                 and any(line.startswith("The game is over.") for line in lines), GAME_OVER)
     check_words_whole(phone, [name, "6", "1", "2", "0"])
 
 
