@@ -23,13 +23,16 @@ coverage=("$target" -instr-profile="$work/seeds.profdata" --ignore-filename-rege
 llvm-cov-14 report --show-region-summary=false --show-branch-summary=false "${coverage[@]}"
 
 # Every line not reached, as FILE:LINE, then the line itself.
-llvm-cov-14 export -format=lcov "${coverage[@]}" | awk -F '[:,]' '
+llvm-cov-14 export -format=lcov "${coverage[@]}" >"$work/seeds.lcov"
+awk -F '[:,]' '
   $1 == "SF" { file = substr($2, 1, 2) == "./" ? substr($2, 3) : $2 }
-  $1 == "DA" && $3 == 0 { print file ":" $2 }' >"$work/unreached"
-listed=$(grep -v -e '^#' -e '^$' fuzz/unreached.txt | cut -d ' ' -f 1 || true)
+  $1 == "DA" && $3 == 0 { print file ":" $2 }' "$work/seeds.lcov" >"$work/unreached"
+listed=$(grep -v -e '^#' -e '^$' fuzz/unreached.txt || true)
+lines=$(awk -F : '$1 == "LF" { n += $2 } END { print n }' "$work/seeds.lcov")
 status=0
 echo
-echo "Lines not reached: $(wc -l <"$work/unreached")"
+echo "Lines of src/rules and src/game reached: $((lines - $(wc -l <"$work/unreached"))) of" \
+  "$lines; $(grep -c . <<<"$listed") listed in fuzz/unreached.txt. Not reached:"
 while IFS=: read -r file line; do
   if grep -qx "$file:$line" <<<"$listed"; then
     note="listed"
