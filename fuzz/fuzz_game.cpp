@@ -38,7 +38,7 @@ struct Fault {
   How how;
 };
 
-// Chosen by byte 6; byte 7 says on which call (0: none).
+// Chosen by byte 6 (the first: streams that never fail); byte 7 says on which call (0: none).
 constexpr std::array kFaults{
     Fault{Stream::none, How::endsEarly},
     Fault{Stream::read, How::throwsWithReason},
