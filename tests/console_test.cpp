@@ -85,7 +85,7 @@ TEST(ConsoleReadWord, KeepsTheStartOfAnEndlessWord) {
   std::istringstream in(longWord + " next");
   std::ostringstream out;
   Console console(in, out, kNoClearing);
-  EXPECT_EQ(console.readWord(), longWord.substr(0, Console::kLongestWord));
+  EXPECT_EQ(console.readWord(), std::string(4096, 'z'));  // a name is kept to 4096 bytes
   EXPECT_EQ(console.readWord(), "next");
 }
 

@@ -20,10 +20,12 @@ const std::error_code kReadError(EIO, std::generic_category());
 const std::error_code kWriteError(ENOSPC, std::generic_category());
 const std::error_code kUnexplained = std::make_error_code(std::io_errc::stream);
 
-// Serves `text`, then fails every read, as a file buffer does when the system fails one.
+// Serves `text`, then fails every read: by throwing, as a file buffer does when the system
+// fails one, or by putting `stream` in a bad state without a word, as a stream buffer may.
 class FailingInput : public std::streambuf {
  public:
-  explicit FailingInput(std::string text) : text_(std::move(text)) {
+  explicit FailingInput(std::string text, std::istream* stream = nullptr)
+      : text_(std::move(text)), stream_(stream) {
     setg(text_.data(), text_.data(), text_.data() + text_.size());
   }
   int failedReads = 0;
@@ -31,11 +33,14 @@ class FailingInput : public std::streambuf {
  protected:
   int_type underflow() override {
     ++failedReads;
-    throw std::system_error(kReadError);
+    if (stream_ == nullptr) throw std::system_error(kReadError);
+    stream_->setstate(std::ios::badbit);
+    return traits_type::eof();
   }
 
  private:
   std::string text_;
+  std::istream* stream_;
 };
 
 // Takes `room` bytes, then fails every write: by throwing, as the game's own output buffer
@@ -75,26 +80,29 @@ const std::pair<const char*, Read> kReads[] = {
 
 TEST(StreamFault, AFailedReadEndsTheConsole) {
   // Input that fails at once, in the middle of a token, and after a word the number
-  // read sets aside: none of it is an answer.
+  // read sets aside, with an exception or silently: none of it is an answer.
   for (const char* before : {"", "  12", "x"}) {
     for (const auto& [kind, read] : kReads) {
-      FailingInput input(before);
-      std::istream in(&input);
-      std::ostringstream out;
-      Console console(in, out, kTerminalClearing);
-      console << "prompt\n";
-      EXPECT_FALSE(read(console)) << kind << " after '" << before << "'";
-      ASSERT_TRUE(console.fault()) << kind << " after '" << before << "'";
-      EXPECT_EQ(console.fault()->direction, StreamFault::Direction::input);
-      EXPECT_EQ(console.fault()->reason, kReadError);
+      for (bool throws : {true, false}) {
+        std::istream in(nullptr);
+        FailingInput input(before, throws ? nullptr : &in);
+        in.rdbuf(&input);
+        std::ostringstream out;
+        Console console(in, out, kTerminalClearing);
+        console << "prompt\n";
+        EXPECT_FALSE(read(console)) << kind << " after '" << before << "'";
+        ASSERT_TRUE(console.fault()) << kind << " after '" << before << "'";
+        EXPECT_EQ(console.fault()->direction, StreamFault::Direction::input);
+        EXPECT_EQ(console.fault()->reason, throws ? kReadError : kUnexplained);
 
-      // Nothing more is read or written.
-      console << "more\n";
-      console.clearScreen();
-      EXPECT_FALSE(console.readNumber());
-      console.flush();
-      EXPECT_EQ(input.failedReads, 1) << kind;
-      EXPECT_EQ(out.str(), "prompt\n") << kind << " after '" << before << "'";
+        // Nothing more is read or written.
+        console << "more\n";
+        console.clearScreen();
+        EXPECT_FALSE(console.readNumber());
+        console.flush();
+        EXPECT_EQ(input.failedReads, 1) << kind;
+        EXPECT_EQ(out.str(), "prompt\n") << kind << " after '" << before << "'";
+      }
     }
   }
 }

@@ -54,7 +54,13 @@ int Console::guardedRead(Step step) {
     return kEnd;
   }
   try {
-    return step(*in_.rdbuf());
+    const int c = step(*in_.rdbuf());
+    // A stream that goes bad without throwing has failed all the same: that is not the end
+    // of the input, and the game must not go on as if it were.
+    if (c == kEnd && in_.bad()) {
+      fault_ = StreamFault{StreamFault::Direction::input, unexplained()};
+    }
+    return c;
   } catch (const std::exception& error) {
     fault_ = faultFrom(StreamFault::Direction::input, error);
   }
