@@ -11,7 +11,10 @@ does not take for Enter, so keys are typed only after wait_until_console_reads.
 close() ends the tmux server and every process of the pane, whether the test passed or not.
 Wine's own server and services are not the console's: wine starts them in sessions of their
 own, for every program of the prefix, and run-under-wine.sh lets them end by themselves a
-few seconds after the last program, so that the next test finds them still running.
+few seconds after the last program, so that the next test finds them still running. The
+process that opens a console becomes the subreaper of what it starts, so that the tmux
+server, which leaves its parent, stays below it: a test runner that ends a test that ran
+out of time, with all below it, ends the console too.
 """
 
 import os
@@ -49,6 +52,7 @@ class WineConsole:
         shutil.rmtree(work, ignore_errors=True)
         os.makedirs(work)
         self._pane = self._server = None
+        processes.become_subreaper()
         self._environment = {key: value for key, value in os.environ.items() if key != "TMUX"}
         # The terminal's text is UTF-8, to tmux and to wine's console alike.
         self._environment["LC_ALL"] = "C.UTF-8"
