@@ -7,6 +7,8 @@
 #   cmake -P cmake/preset_needs.cmake packages PRESET...
 #       prints the Debian packages that the presets need, one a line, each followed by
 #       " --no-install-recommends" when every group that names it is marked so;
+#   cmake -P cmake/preset_needs.cmake missing PRESET...
+#       the same, for those needs alone whose program or file this machine lacks;
 #   cmake -P cmake/preset_needs.cmake check PRESET...
 #       stops with one message naming what this machine lacks, as a configure step does.
 #
@@ -108,8 +110,8 @@ if(first LESS_EQUAL last_argument)
     endforeach()
   endif()
 endif()
-if(NOT action MATCHES "^(packages|check)$" OR NOT names)
-  message(FATAL_ERROR "usage: cmake -P cmake/preset_needs.cmake packages|check PRESET...")
+if(NOT action MATCHES "^(packages|missing|check)$" OR NOT names)
+  message(FATAL_ERROR "usage: cmake -P cmake/preset_needs.cmake packages|missing|check PRESET...")
 endif()
 
 # Each preset is walked alone, as each is configured alone.
@@ -131,6 +133,14 @@ endif()
 set(full "")
 set(lean "")
 foreach(need IN LISTS needs)
+  if(action STREQUAL "missing")
+    string(REGEX REPLACE "^[^:]+:(.*)\\|(lean|full)$" "\\1" choices "${need}")
+    string(REPLACE "|" ";" choices "${choices}")
+    _tumblewood_find_any(found "${choices}")
+    if(found)
+      continue()
+    endif()
+  endif()
   string(REGEX REPLACE ":.*\\|" "|" package_and_kind "${need}")
   string(REPLACE "|" ";" package_and_kind "${package_and_kind}")
   list(GET package_and_kind 0 package)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the checks of the built packages share; each check sources it. They look at what the
 # package steps of the workflows left in build/PRESET/, as a player or a packager meets it.
 set -euo pipefail
@@ -31,7 +32,7 @@ built_package() {
   local preset=$1 pattern=$2 found
   found=$(find "build/$preset" -maxdepth 1 -name "$pattern" -type f 2>/dev/null)
   [ -n "$found" ] || fail "no build/$preset/$pattern: make it with cmake --workflow --preset $preset"
-  [ "$(wc -l <<<"$found")" -eq 1 ] || fail "more than one build/$preset/$pattern: $(echo $found)"
+  [ "$(wc -l <<<"$found")" -eq 1 ] || fail "more than one build/$preset/$pattern: $(tr '\n' ' ' <<<"$found")"
   echo "$found"
 }
 
@@ -46,6 +47,7 @@ debian_package() {
 
 # Unpacks the tarball that the portable preset $1 made into build/$1/unpacked, and sets
 # `tarball` to its name and `top` to the folder it unpacks into.
+# shellcheck disable=SC2034 # both are for the checks that call it
 unpack_tarball() {
   local preset=$1 path unpacked
   path=$(built_package "$preset" 'tumblewood-*-Linux-*.tar.gz')

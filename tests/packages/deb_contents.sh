@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package holds the menu entry, the metainfo and the icons under /usr/share.
 # Usage: tests/packages/deb_contents.sh [PACKAGE.deb]  (by default the release workflow's)
+# shellcheck source=tests/packages/common.sh
 source "$(dirname "$0")/common.sh"
 
 deb=$(debian_package "$@")

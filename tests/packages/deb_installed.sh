@@ -4,6 +4,7 @@
 # the package purged, leaving neither the game nor its menu entry. It installs a package, so
 # it runs as root, and only when asked: no test run of a build calls it.
 # Usage: tests/packages/deb_installed.sh [PACKAGE.deb]  (by default the release workflow's)
+# shellcheck source=tests/packages/common.sh
 source "$(dirname "$0")/common.sh"
 
 [ "$(id -u)" = 0 ] || fail "installs the package: run it as root"

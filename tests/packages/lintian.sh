@@ -2,6 +2,7 @@
 # lintian at its strictest: any tag at all fails, and only the package's own overrides (each
 # with its reason, in packaging/lintian-overrides) keep one quiet.
 # Usage: tests/packages/lintian.sh [PACKAGE.deb]  (by default the release workflow's)
+# shellcheck source=tests/packages/common.sh
 source "$(dirname "$0")/common.sh"
 
 check_needs needs-lintian

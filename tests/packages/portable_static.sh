@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The portable tarball's game links nothing at run time: ldd finds it static.
 # Usage: tests/packages/portable_static.sh
+# shellcheck source=tests/packages/common.sh
 source "$(dirname "$0")/common.sh"
 
 unpack_tarball portable

@@ -4,6 +4,7 @@
 # plays under qemu-user.
 # Usage: tests/packages/tarball.sh [PRESET]  (portable, portable-arm64 or portable-armhf;
 # by default portable)
+# shellcheck source=tests/packages/common.sh
 source "$(dirname "$0")/common.sh"
 
 unpack_tarball "${1:-portable}"
@@ -21,4 +22,4 @@ if [ "$machine" != "$(uname -m)" ]; then
 fi
 "${emulator[@]}" "$top/tumblewood" <tests/data/starves.in | diff -u tests/data/starves.out - ||
   fail "the game in $tarball plays another game"
-echo "$tarball: holds what it should, and its game plays the same game${emulator:+ under $emulator}"
+echo "$tarball: holds what it should, and its game plays the same game${emulator[0]:+ under ${emulator[0]}}"
