@@ -10,31 +10,38 @@ source "$(dirname "$0")/common.sh"
 [ "$(id -u)" = 0 ] || fail "installs the package: run it as root"
 check_needs needs-deb-installed
 deb=$(debian_package "$@")
-# It purges what it installed, so it leaves alone a tumblewood installed before it.
-if dpkg-query -W -f='${Status}' tumblewood 2>/dev/null | grep -q 'ok installed'; then
-  fail "tumblewood is installed already; this check would remove it: purge it first"
-fi
+# Whether dpkg holds the package in any state but gone (installed, half-installed, its
+# configuration left behind...).
+package_present() {
+  local status
+  status=$(dpkg-query -W -f='${db:Status-Status}' tumblewood 2>/dev/null) || return 1
+  [ -n "$status" ] && [ "$status" != not-installed ]
+}
+# It purges what it installed, so it leaves alone a tumblewood there before it.
+package_present && fail "tumblewood is installed already; this check would remove it: purge it first"
 
+# apt-get, waiting for another install to end rather than failing at once.
+apt_get() {
+  DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=600 "$@"
+}
 purge() {
-  DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq tumblewood
+  apt_get purge tumblewood
 }
 played=$(mktemp)
-installed=false
 # A failed check leaves nothing installed behind it.
 clean_up() {
   rm -f "$played"
-  if $installed; then purge >/dev/null 2>&1 || true; fi
+  if package_present; then purge >/dev/null 2>&1 || true; fi
 }
 trap clean_up EXIT
 
 # Slim Debian images tell dpkg to leave out all manual pages (a path-exclude in
 # /etc/dpkg/dpkg.cfg.d/); this package's own page is taken in all the same, since what is
 # checked is that the package puts it where man looks.
-installed=true
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-  -o DPkg::Options::=--path-include=/usr/share/man/man6/tumblewood.6.gz "$(realpath "$deb")"
+apt_get install -o DPkg::Options::=--path-include=/usr/share/man/man6/tumblewood.6.gz \
+  "$(realpath "$deb")" || fail "apt-get does not install $deb"
 
-/usr/games/tumblewood <tests/data/starves.in >"$played"
+/usr/games/tumblewood <tests/data/starves.in >"$played" || fail "the installed game ends with status $?"
 diff -u tests/data/starves.out "$played" || fail "the installed game plays another game"
 # Debian's own check of the hardening, less the two items it cannot see here: FORTIFY, which
 # has no call left to check (see the lintian override), and the CET marking, which Debian 12's
@@ -44,8 +51,7 @@ hardening-check --nofortify --nocfprotection /usr/games/tumblewood ||
 page=$(man -w tumblewood) || fail "man -w does not find the installed page"
 [ "$page" = /usr/share/man/man6/tumblewood.6.gz ] || fail "man -w finds $page"
 
-installed=false
-purge
+purge || fail "apt-get does not purge tumblewood"
 [ ! -e /usr/games/tumblewood ] || fail "the game is still installed after the package is removed"
 [ ! -e /usr/share/applications/org.example.tumblewood.desktop ] ||
   fail "the menu entry is still installed after the package is removed"
