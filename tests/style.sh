@@ -2,9 +2,10 @@
 # The style checks: clang-format finds no difference in any C++ source, and clang-tidy no
 # finding in the native sources (compiled as the sanitize preset compiles them) or the web
 # front end (with emscripten's own compile flags, as the web preset compiles it).
-# Usage: tests/style.sh format|tidy|tidy-web
+# Usage: tests/style.sh format|tidy [FOLDERS]|tidy-web
 #   tidy needs build/sanitize (cmake --preset sanitize), tidy-web build/web
-#   (cmake --preset web); each keeps its whole report in build/.
+#   (cmake --preset web); each keeps its whole report in that folder's tidy.log. FOLDERS, a
+#   regular expression such as "src/rules/", tidies only the sources under those folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,7 +39,7 @@ case "${1-}" in
     echo "clang-format: no difference"
     ;;
   tidy)
-    tidy build/sanitize "(src|tests|fuzz|bench)/"
+    tidy build/sanitize "${2:-(src|tests|fuzz|bench)/}"
     echo "clang-tidy: no findings"
     ;;
   tidy-web)
@@ -47,5 +48,5 @@ case "${1-}" in
     tidy build/web "src/web/" "${emscripten_flags[@]}"
     echo "clang-tidy (web): no findings"
     ;;
-  *) fail "usage: tests/style.sh format|tidy|tidy-web" ;;
+  *) fail "usage: tests/style.sh format|tidy [FOLDERS]|tidy-web" ;;
 esac
