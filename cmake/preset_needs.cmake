@@ -1,0 +1,161 @@
+# What presets need, read from CMakePresets.json, where each list is written once: the
+# hidden presets needs-GROUP set TUMBLEWOOD_NEEDS_GROUP, and each preset inherits the groups
+# it needs (see cmake/needs.cmake for the PACKAGE:THING form). A hidden preset whose vendor
+# field says {"tumblewood": {"installWithoutRecommends": true}} marks its packages as wanted
+# without their recommended packages.
+#
+#   cmake -P cmake/preset_needs.cmake packages PRESET...
+#       prints the Debian packages that the presets need, one a line, each followed by
+#       " --no-install-recommends" when every group that names it is marked so;
+#   cmake -P cmake/preset_needs.cmake missing PRESET...
+#       the same, for those needs alone whose program or file this machine lacks;
+#   cmake -P cmake/preset_needs.cmake check PRESET...
+#       stops with one message naming what this machine lacks, as a configure step does.
+#
+# PRESET may be a hidden one, such as needs-package-checks for the checks under tests/.
+
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
+
+file(READ ${CMAKE_CURRENT_LIST_DIR}/../CMakePresets.json presets_json)
+
+# Sets `index` to the position of the configure preset `name` in the file.
+function(_tumblewood_preset_index index name)
+  string(JSON count LENGTH "${presets_json}" configurePresets)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON preset_name GET "${presets_json}" configurePresets ${i} name)
+    if(preset_name STREQUAL name)
+      set(${index} ${i} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "CMakePresets.json has no configure preset \"${name}\"")
+endfunction()
+
+# Adds the needs of the preset `name` to the global property tumblewood_needs, as
+# "PACKAGE:THING" items followed by "|lean" or "|full", walking its parents as CMake does: a
+# variable a preset sets (or sets to null) hides the same variable in the presets it inherits.
+function(_tumblewood_collect_needs name)
+  _tumblewood_preset_index(i "${name}")
+  string(JSON lean ERROR_VARIABLE no_flag
+    GET "${presets_json}" configurePresets ${i} vendor tumblewood installWithoutRecommends)
+  set(kind full)
+  if(NOT no_flag AND lean)
+    set(kind lean)
+  endif()
+  string(JSON variables ERROR_VARIABLE no_variables
+    GET "${presets_json}" configurePresets ${i} cacheVariables)
+  if(NOT no_variables)
+    string(JSON variable_count LENGTH "${variables}")
+    if(variable_count GREATER 0)
+      math(EXPR last "${variable_count} - 1")
+      foreach(v RANGE ${last})
+        string(JSON variable MEMBER "${variables}" ${v})
+        if(NOT variable MATCHES "^TUMBLEWOOD_NEEDS(_.+)?$")
+          continue()
+        endif()
+        get_property(seen GLOBAL PROPERTY tumblewood_seen_variables)
+        if(variable IN_LIST seen)
+          continue()
+        endif()
+        set_property(GLOBAL APPEND PROPERTY tumblewood_seen_variables ${variable})
+        string(JSON type TYPE "${variables}" ${variable})
+        if(type STREQUAL "NULL")
+          continue()
+        endif()
+        string(JSON value GET "${variables}" ${variable})
+        if(type STREQUAL "OBJECT")
+          string(JSON value GET "${value}" value)
+        endif()
+        foreach(need IN LISTS value)
+          set_property(GLOBAL APPEND PROPERTY tumblewood_needs "${need}|${kind}")
+        endforeach()
+      endforeach()
+    endif()
+  endif()
+  string(JSON parents ERROR_VARIABLE no_parents
+    GET "${presets_json}" configurePresets ${i} inherits)
+  if(no_parents)
+    return()
+  endif()
+  string(JSON parents_type TYPE "${presets_json}" configurePresets ${i} inherits)
+  if(parents_type STREQUAL "ARRAY")
+    string(JSON parent_count LENGTH "${parents}")
+    math(EXPR last "${parent_count} - 1")
+    foreach(p RANGE ${last})
+      string(JSON parent GET "${parents}" ${p})
+      _tumblewood_collect_needs("${parent}")
+    endforeach()
+  else()
+    _tumblewood_collect_needs("${parents}")
+  endif()
+endfunction()
+
+set(action "")
+set(names "")
+math(EXPR last_argument "${CMAKE_ARGC} - 1")
+foreach(a RANGE ${last_argument})
+  if(CMAKE_ARGV${a} STREQUAL "-P")
+    math(EXPR first "${a} + 2")
+    break()
+  endif()
+endforeach()
+if(first LESS_EQUAL last_argument)
+  set(action "${CMAKE_ARGV${first}}")
+  math(EXPR first "${first} + 1")
+  if(first LESS_EQUAL last_argument)
+    foreach(a RANGE ${first} ${last_argument})
+      list(APPEND names "${CMAKE_ARGV${a}}")
+    endforeach()
+  endif()
+endif()
+if(NOT action MATCHES "^(packages|missing|check)$" OR NOT names)
+  message(FATAL_ERROR "usage: cmake -P cmake/preset_needs.cmake packages|missing|check PRESET...")
+endif()
+
+# Each preset is walked alone, as each is configured alone.
+set(needs "")
+foreach(name IN LISTS names)
+  set_property(GLOBAL PROPERTY tumblewood_seen_variables "")
+  set_property(GLOBAL PROPERTY tumblewood_needs "")
+  _tumblewood_collect_needs("${name}")
+  get_property(preset_needs GLOBAL PROPERTY tumblewood_needs)
+  list(APPEND needs ${preset_needs})
+endforeach()
+
+if(action STREQUAL "check")
+  list(TRANSFORM needs REPLACE "\\|(lean|full)$" "")
+  tumblewood_check_needs("${needs}")
+  return()
+endif()
+
+set(full "")
+set(lean "")
+foreach(need IN LISTS needs)
+  if(action STREQUAL "missing")
+    string(REGEX REPLACE "^[^:]+:(.*)\\|(lean|full)$" "\\1" choices "${need}")
+    string(REPLACE "|" ";" choices "${choices}")
+    _tumblewood_find_any(found "${choices}")
+    if(found)
+      continue()
+    endif()
+  endif()
+  string(REGEX REPLACE ":.*\\|" "|" package_and_kind "${need}")
+  string(REPLACE "|" ";" package_and_kind "${package_and_kind}")
+  list(GET package_and_kind 0 package)
+  list(GET package_and_kind 1 kind)
+  list(APPEND ${kind} ${package})
+endforeach()
+list(REMOVE_DUPLICATES full)
+list(REMOVE_DUPLICATES lean)
+if(full)
+  list(REMOVE_ITEM lean ${full})
+endif()
+list(TRANSFORM lean APPEND " --no-install-recommends")
+set(lines ${full} ${lean})
+list(SORT lines)
+list(JOIN lines "\n" text)
+if(text)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${text}")
+endif()
