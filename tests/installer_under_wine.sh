@@ -158,14 +158,15 @@ case $case_name in
   welcome-page)
     note=$(cat "$source_dir/data/content_note.txt")
     wine "$installer" &
-    shown=""
-    for _ in $(seq 60); do
-      # The page's words, each control's text joined to one line, its line breaks spaces.
-      shown=$(wine "$window_texts" "tumblewood Setup" 60 | tr -s '\r\n\t' '   ')
+    # Up to a minute and a half for the first page, which a new prefix's first start delays.
+    shown="" deadline=$((SECONDS + 90))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+      # The window's words, each control's text on one line, its line breaks made spaces.
+      shown=$(wine "$window_texts" "tumblewood Setup" 5 | tr -s '\r\n\t' '   ') || true
       grep -qF "$note" <<<"$shown" && break
       sleep 1
     done
-    echo "the installer's first page: $shown"
+    echo "the installer's first page says: $shown"
     WINEPREFIX=$prefix wineserver -k
     grep -qF "$note" <<<"$shown" || fail "the installer's first page does not say: $note"
     [ ! -e "$(known_folder LOCALAPPDATA)/Programs/tumblewood" ] ||
