@@ -3,7 +3,7 @@
 # (icon.svg), the one drawing behind every icon of the game.
 set(TUMBLEWOOD_APP_ID org.example.tumblewood)
 set(desktop_entry ${CMAKE_CURRENT_LIST_DIR}/${TUMBLEWOOD_APP_ID}.desktop)
-set(desktop_metainfo ${CMAKE_CURRENT_LIST_DIR}/${TUMBLEWOOD_APP_ID}.metainfo.xml)
+set(desktop_metainfo ${TUMBLEWOOD_METAINFO})
 
 # The sizes a desktop looks for first; the scalable icon serves every other.
 if(TUMBLEWOOD_PNG_ICONS)

@@ -19,9 +19,9 @@ file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog newest_entry LIMIT_COUNT 
 if(NOT newest_entry MATCHES "^tumblewood \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "packaging/changelog: the newest entry is not version ${PROJECT_VERSION}")
 endif()
-file(STRINGS ${PROJECT_SOURCE_DIR}/man/tumblewood.6 title_line REGEX "^\\.TH " LIMIT_COUNT 1)
+file(STRINGS ${TUMBLEWOOD_MAN_PAGE} title_line REGEX "^\\.TH " LIMIT_COUNT 1)
 if(NOT title_line MATCHES "\"tumblewood ${PROJECT_VERSION}\"")
-  message(FATAL_ERROR "man/tumblewood.6: the title line does not name version ${PROJECT_VERSION}")
+  message(FATAL_ERROR "man/tumblewood.6.in: the title line does not name version ${PROJECT_VERSION}")
 endif()
 
 # The software centre's newest release is this version, dated as the changelog dates it.
@@ -53,10 +53,10 @@ endif()
 find_program(GZIP gzip REQUIRED)
 add_custom_command(
   OUTPUT ${debian_dir}/tumblewood.6.gz ${debian_dir}/changelog.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/man/tumblewood.6
+  COMMAND ${CMAKE_COMMAND} -E copy ${TUMBLEWOOD_MAN_PAGE}
     ${PROJECT_SOURCE_DIR}/packaging/changelog ${debian_dir}
   COMMAND ${GZIP} -9nf ${debian_dir}/tumblewood.6 ${debian_dir}/changelog
-  DEPENDS man/tumblewood.6 packaging/changelog
+  DEPENDS ${TUMBLEWOOD_MAN_PAGE} packaging/changelog
   VERBATIM)
 add_custom_target(tumblewood_debian_files ALL
   DEPENDS ${debian_dir}/tumblewood.6.gz ${debian_dir}/changelog.gz)
@@ -76,7 +76,7 @@ install(FILES packaging/lintian-overrides DESTINATION share/lintian/overrides
 
 # The tarball: everything side by side in one folder, to unpack and run.
 install(TARGETS tumblewood RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
-install(FILES man/tumblewood.6 README.md LICENSE DESTINATION .
+install(FILES ${TUMBLEWOOD_MAN_PAGE} README.md LICENSE DESTINATION .
   COMPONENT portable EXCLUDE_FROM_ALL)
 # What a desktop's menu needs, laid out as under /usr/share, to copy into ~/.local/share.
 tumblewood_install_desktop_files(share COMPONENT portable EXCLUDE_FROM_ALL)

@@ -1,8 +1,8 @@
 # Builds the Windows installer (packaging/windows-installer.nsi) with makensis, from the
 # game as the zip has it (stripped), its README and its licence, run by the build as
 #   cmake -DGAME=... -DSOURCE_DIR=... -DSTAGE=... -DOUTFILE=... -DICON=... -DVERSION=...
-#     -DVERSION_QUAD=... -DPUBLISHER=... -DCOPYRIGHT=... -DSTRIP=... -DMAKENSIS=... -DGIT=...
-#     -P make-installer.cmake
+#     -DVERSION_QUAD=... -DPUBLISHER=... -DCOPYRIGHT=... -DCONTENT_NOTE=... -DSTRIP=...
+#     -DMAKENSIS=... -DGIT=... -P make-installer.cmake
 # The installer is the same bytes on every build of one commit: the files packed in it carry
 # the last commit's time (SOURCE_DATE_EPOCH), which NSIS stores with each and gives them
 # again on the player's machine, and so does the stripped game's header.
@@ -27,6 +27,6 @@ run(touch -d @$ENV{SOURCE_DATE_EPOCH} ${STAGE}/${game_name} ${STAGE}/README.md $
 
 run(${MAKENSIS} -V2 -NOCD
   -DVERSION=${VERSION} -DVERSION_QUAD=${VERSION_QUAD}
-  "-DPUBLISHER=${PUBLISHER}" "-DCOPYRIGHT=${COPYRIGHT}"
+  "-DPUBLISHER=${PUBLISHER}" "-DCOPYRIGHT=${COPYRIGHT}" "-DCONTENT_NOTE=${CONTENT_NOTE}"
   -DSTAGE=${STAGE} -DICON=${ICON} -DOUTFILE=${OUTFILE}
   ${CMAKE_CURRENT_LIST_DIR}/windows-installer.nsi)

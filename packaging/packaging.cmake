@@ -34,6 +34,9 @@ every third day it shrinks; a bear that shrinks to nothing starves. A bigger
 bear is a more dangerous one: any walk, petting, lesson or trip for food may
 end with the bear killing you. The game ends with a summary of your bear and
 a score.")
+# The content note, as a paragraph of its own in what `apt show` prints.
+tumblewood_wrapped_content_note(78 wrapped_note)
+string(APPEND CPACK_PACKAGE_DESCRIPTION "\n\n${wrapped_note}")
 set(CPACK_STRIP_FILES ON)
 # For each generator CPack reads packaging/cpack_per_generator.cmake, which also takes every
 # time in the package from the last commit.

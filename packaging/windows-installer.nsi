@@ -7,6 +7,7 @@
 ; packaging/make-installer.cmake builds it with makensis, giving:
 ;   VERSION       the game's version      VERSION_QUAD  the same in Windows's four parts
 ;   PUBLISHER     the holders, as LICENSE names them, and COPYRIGHT, its copyright line
+;   CONTENT_NOTE  what the game's jokes hold, which the welcome page says
 ;   STAGE         the folder of the files to install
 ;   ICON          the game's .ico         OUTFILE       the installer to write
 
@@ -45,6 +46,11 @@ VIAddVersionKey /LANG=1033 LegalCopyright "${COPYRIGHT}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+; The first page tells the player what the game's jokes hold, before anything is installed. A
+; silent install shows no page.
+!define MUI_WELCOMEPAGE_TEXT \
+  "Setup will install tumblewood ${VERSION} for you alone.$\r$\n$\r$\n${CONTENT_NOTE}$\r$\n$\r$\nClick Next to continue."
+!insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM

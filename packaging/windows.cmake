@@ -22,12 +22,14 @@ add_custom_command(OUTPUT ${installer}
     -DSTAGE=${CMAKE_BINARY_DIR}/installer-files -DOUTFILE=${installer} -DICON=${TUMBLEWOOD_ICO}
     -DVERSION=${PROJECT_VERSION} -DVERSION_QUAD=${TUMBLEWOOD_FILE_VERSION}
     "-DPUBLISHER=${TUMBLEWOOD_HOLDERS}" "-DCOPYRIGHT=${TUMBLEWOOD_COPYRIGHT}"
+    "-DCONTENT_NOTE=${TUMBLEWOOD_CONTENT_NOTE}"
     -DSTRIP=${CMAKE_STRIP} -DMAKENSIS=${MAKENSIS} "-DGIT=${GIT_EXECUTABLE}"
     -P ${PROJECT_SOURCE_DIR}/packaging/make-installer.cmake
   DEPENDS tumblewood ${PROJECT_SOURCE_DIR}/packaging/make-installer.cmake
     ${PROJECT_SOURCE_DIR}/packaging/source_date_epoch.cmake
     ${PROJECT_SOURCE_DIR}/packaging/windows-installer.nsi
     ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${TUMBLEWOOD_ICO}
+    ${PROJECT_SOURCE_DIR}/data/content_note.txt
   VERBATIM)
 add_custom_target(tumblewood_installer ALL DEPENDS ${installer})
 set(TUMBLEWOOD_INSTALLER ${installer})

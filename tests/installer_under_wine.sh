@@ -4,11 +4,15 @@
 # entry it makes, a game played through the installed game, an install over it, and an
 # uninstall that takes away all it made and nothing of the player's.
 # Usage: installer_under_wine.sh CASE WORK RUN_UNDER_WINE INSTALLER SOURCE_DIR VERSION
+#          [WINDOW_TEXTS]
 #   CASE  lifecycle: all of the above; bad-folder: an install into a folder that cannot be
-#         made fails, and leaves no entry and no shortcut
+#         made fails, and leaves no entry and no shortcut; welcome-page: started with a
+#         window (on an X display), the installer's first page says the content note before
+#         anything is installed, read with WINDOW_TEXTS (tests/window_texts.cpp)
 #   WORK  a folder of the build's, emptied first, that holds the prefix
 set -euo pipefail
 case_name=$1 work=$2 run_under_wine=$3 installer=$4 source_dir=$5 version=$6
+window_texts=${7:-}
 
 fail() {
   echo "FAIL: $*" >&2
@@ -150,6 +154,23 @@ case $case_name in
     ! entry_exists || fail "the failed install made an Apps & features entry"
     [ ! -e "$shortcut" ] || fail "the failed install made a shortcut"
     printf '%s %s\n' 'the install into C:\Games\tumblewood, C:\Games a file, ended with' "$status"
+    ;;
+  welcome-page)
+    note=$(cat "$source_dir/data/content_note.txt")
+    wine "$installer" &
+    # Up to a minute and a half for the first page, which a new prefix's first start delays.
+    shown="" deadline=$((SECONDS + 90))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+      # The window's words, each control's text on one line, its line breaks made spaces.
+      shown=$(wine "$window_texts" "tumblewood Setup" 5 | tr -s '\r\n\t' '   ') || true
+      grep -qF "$note" <<<"$shown" && break
+      sleep 1
+    done
+    echo "the installer's first page says: $shown"
+    WINEPREFIX=$prefix wineserver -k
+    grep -qF "$note" <<<"$shown" || fail "the installer's first page does not say: $note"
+    [ ! -e "$(known_folder LOCALAPPDATA)/Programs/tumblewood" ] ||
+      fail "the installer installed before its first page was passed"
     ;;
   *) fail "unknown case $case_name" ;;
 esac

@@ -11,7 +11,7 @@ import sys
 from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.support.ui import WebDriverWait
 
-from site_browser import browser_test_arguments, chromium
+from site_browser import browser_test_arguments, check_content_note, chromium
 from static_host import hosted
 
 ASKS_NAME = "You have a bear. What's his name?"
@@ -206,6 +206,7 @@ def play(phone, site, screenshots):
     phone.heard.append(heard)
     assert phone.terminal()["cols"] <= 45, "not a phone's width"
     check_phone_page(phone)
+    check_content_note(phone.browser)
     phone.browser.save_screenshot(os.path.join(screenshots, "chromium-phone-start.png"))
 
     phone.tap("#terminal")
@@ -266,6 +267,7 @@ def play(phone, site, screenshots):
     WebDriverWait(phone.browser, 5).until(
         lambda _: phone.terminal()["viewportY"] < before["viewportY"])
     phone.browser.save_screenshot(os.path.join(screenshots, "chromium-phone-landscape.png"))
+    check_content_note(phone.browser)
 
     phone.turn(390, 844)
     WebDriverWait(phone.browser, 10).until(lambda _: phone.terminal()["cols"] <= 45)

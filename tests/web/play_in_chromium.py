@@ -7,7 +7,7 @@ import sys
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-from site_browser import browser_test_arguments, chromium, rows
+from site_browser import browser_test_arguments, check_content_note, chromium, rows
 from static_host import hosted
 
 WELCOME = "Welcome to Tumblewood 2010."
@@ -57,6 +57,7 @@ def check_page(browser):
     shown = browser.execute_script(
         "return ['keys', 'hint'].filter((id) => document.getElementById(id).checkVisibility())")
     assert shown == [], f"shown without a touch screen: {shown}"
+    check_content_note(browser)
 
 
 def play(browser, site):
