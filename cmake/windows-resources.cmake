@@ -11,7 +11,7 @@ function(tumblewood_render_windows_icon ico)
   find_program(ICOTOOL icotool REQUIRED)
   tumblewood_render_icons(${PROJECT_SOURCE_DIR}/data/icon.svg ${CMAKE_CURRENT_BINARY_DIR}/icon
     icon- pngs 16 24 32 48 64 256)
-  list(POP_BACK pngs large)
+  list(POP_BACK pngs large)  # the 256-pixel one
   add_custom_command(OUTPUT ${ico}
     COMMAND ${ICOTOOL} --create --bit-depth=32 --output=${ico} ${pngs} --raw=${large}
     DEPENDS ${pngs} ${large})
