@@ -1,7 +1,7 @@
 # The content note: one sentence, written once in data/content_note.txt, that tells a player
 # what the game's jokes hold before the game is played. The build brings it into the manual
-# page and the software centre's metainfo here, and into the Debian package's description,
-# the Windows installer and the web page where those are made. The README keeps a copy of
+# page, the software centre's metainfo, the Debian package's description, the Windows
+# installer and the web page, each where that file is made. The README keeps a copy of
 # its own, which a test holds to this one.
 set(content_note_file ${PROJECT_SOURCE_DIR}/data/content_note.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${content_note_file})
@@ -34,10 +34,3 @@ function(tumblewood_wrapped_content_note width output)
   endforeach()
   set(${output} "${lines}${line}" PARENT_SCOPE)
 endfunction()
-
-configure_file(${PROJECT_SOURCE_DIR}/man/tumblewood.6.in ${PROJECT_BINARY_DIR}/man/tumblewood.6
-  @ONLY)
-set(TUMBLEWOOD_MAN_PAGE ${PROJECT_BINARY_DIR}/man/tumblewood.6)
-configure_file(${PROJECT_SOURCE_DIR}/data/org.example.tumblewood.metainfo.xml.in
-  ${PROJECT_BINARY_DIR}/data/org.example.tumblewood.metainfo.xml @ONLY)
-set(TUMBLEWOOD_METAINFO ${PROJECT_BINARY_DIR}/data/org.example.tumblewood.metainfo.xml)

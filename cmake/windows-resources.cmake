@@ -8,36 +8,13 @@
 # take a palette wherever a size has few enough colours). Both tools write no time and no
 # path, so the .ico is the same bytes on every build.
 function(tumblewood_render_windows_icon ico)
-  find_program(RSVG_CONVERT rsvg-convert REQUIRED)
   find_program(ICOTOOL icotool REQUIRED)
-  set(svg ${PROJECT_SOURCE_DIR}/data/icon.svg)
-  set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icon)
-  set(bitmaps)
-  foreach(size 16 24 32 48 64 256)
-    set(png ${icon_dir}/icon-${size}.png)
-    add_custom_command(OUTPUT ${png}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
-      COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${png} ${svg}
-      DEPENDS ${svg})
-    if(size EQUAL 256)
-      set(large ${png})
-    else()
-      list(APPEND bitmaps ${png})
-    endif()
-  endforeach()
+  tumblewood_render_icons(${PROJECT_SOURCE_DIR}/data/icon.svg ${CMAKE_CURRENT_BINARY_DIR}/icon
+    icon- pngs 16 24 32 48 64 256)
+  list(POP_BACK pngs large)  # the 256-pixel one
   add_custom_command(OUTPUT ${ico}
-    COMMAND ${ICOTOOL} --create --bit-depth=32 --output=${ico} ${bitmaps} --raw=${large}
-    DEPENDS ${bitmaps} ${large})
-endfunction()
-
-# The holders as LICENSE names them ("Copyright (c) YEAR HOLDERS"), for the file's Properties.
-function(tumblewood_copyright_line copyright holders)
-  file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE line REGEX "^Copyright " LIMIT_COUNT 1)
-  if(NOT line MATCHES "^Copyright \\([cC]\\) [0-9, -]+ (.+)$")
-    message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEAR HOLDERS\"")
-  endif()
-  set(${copyright} "${line}" PARENT_SCOPE)
-  set(${holders} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    COMMAND ${ICOTOOL} --create --bit-depth=32 --output=${ico} ${pngs} --raw=${large}
+    DEPENDS ${pngs} ${large})
 endfunction()
 
 # Links the icon, version and manifest into `target`.
@@ -45,7 +22,6 @@ function(tumblewood_add_windows_resources target)
   enable_language(RC)
   set(TUMBLEWOOD_ICO ${CMAKE_CURRENT_BINARY_DIR}/tumblewood.ico)
   tumblewood_render_windows_icon(${TUMBLEWOOD_ICO})
-  tumblewood_copyright_line(TUMBLEWOOD_COPYRIGHT TUMBLEWOOD_HOLDERS)
 
   # Windows numbers a version in four parts; the project's version fills them from the left.
   set(parts ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
@@ -74,7 +50,7 @@ function(tumblewood_add_windows_resources target)
   set_property(TARGET ${target}_resources PROPERTY COMPILE_OPTIONS "")
   target_link_libraries(${target} PRIVATE ${target}_resources)
   # For the installer (packaging/windows.cmake), which shows the same.
-  foreach(variable TUMBLEWOOD_ICO TUMBLEWOOD_FILE_VERSION TUMBLEWOOD_COPYRIGHT TUMBLEWOOD_HOLDERS)
+  foreach(variable TUMBLEWOOD_ICO TUMBLEWOOD_FILE_VERSION)
     set(${variable} ${${variable}} PARENT_SCOPE)
   endforeach()
 endfunction()

@@ -2,51 +2,12 @@
 # component of its own that a plain `cmake --install` leaves out, so that keeps the layout
 # of GNUInstallDirs.
 
-# The licence names the copyright holders and gives the text that the Debian copyright
-# file repeats, indented, with a lone "." for each blank line.
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
-if(NOT licence MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(Permission.*[^\n])\n*$")
-  message(FATAL_ERROR "LICENSE: no copyright line followed by the licence text")
-endif()
-set(TUMBLEWOOD_COPYRIGHT "${CMAKE_MATCH_1}")
-string(REPLACE "\n\n" "\n.\n" TUMBLEWOOD_LICENCE_TEXT "${CMAKE_MATCH_2}")
-string(REPLACE "\n" "\n " TUMBLEWOOD_LICENCE_TEXT "${TUMBLEWOOD_LICENCE_TEXT}")
+# The Debian copyright file names the holders as LICENSE does (cmake/project_facts.cmake)
+# and repeats the licence's text, indented, with a lone "." for each blank line.
+string(REPLACE "\n\n" "\n.\n" DEBIAN_LICENCE_TEXT "${TUMBLEWOOD_LICENCE_TEXT}")
+string(REPLACE "\n" "\n " DEBIAN_LICENCE_TEXT "${DEBIAN_LICENCE_TEXT}")
 set(debian_dir ${CMAKE_CURRENT_BINARY_DIR}/debian)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${debian_dir}/copyright @ONLY)
-
-# The changelog's newest entry and the manual page's title line name the version packaged.
-file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog newest_entry LIMIT_COUNT 1)
-if(NOT newest_entry MATCHES "^tumblewood \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "packaging/changelog: the newest entry is not version ${PROJECT_VERSION}")
-endif()
-file(STRINGS ${TUMBLEWOOD_MAN_PAGE} title_line REGEX "^\\.TH " LIMIT_COUNT 1)
-if(NOT title_line MATCHES "\"tumblewood ${PROJECT_VERSION}\"")
-  message(FATAL_ERROR "man/tumblewood.6.in: the title line does not name version ${PROJECT_VERSION}")
-endif()
-
-# The software centre's newest release is this version, dated as the changelog dates it.
-set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog sign_off REGEX "^ -- " LIMIT_COUNT 1)
-if(NOT sign_off MATCHES "  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9]+) ")
-  message(FATAL_ERROR "packaging/changelog: the newest entry has no date")
-endif()
-list(FIND months ${CMAKE_MATCH_2} month)
-math(EXPR month "${month} + 1")
-math(EXPR day "${CMAKE_MATCH_1} + 0")
-foreach(number month day)
-  if(${number} LESS 10)
-    set(${number} 0${${number}})
-  endif()
-endforeach()
-set(release_date ${CMAKE_MATCH_3}-${month}-${day})
-file(READ ${desktop_metainfo} metainfo_text)
-if(NOT metainfo_text MATCHES "<release version=\"([^\"]+)\" date=\"([^\"]+)\"")
-  message(FATAL_ERROR "${desktop_metainfo}: no release")
-endif()
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION OR NOT CMAKE_MATCH_2 STREQUAL release_date)
-  message(FATAL_ERROR "${desktop_metainfo}: the newest release is ${CMAKE_MATCH_1} of "
-    "${CMAKE_MATCH_2}, not ${PROJECT_VERSION} of ${release_date} as in packaging/changelog")
-endif()
 
 # Debian wants the manual page and the changelog compressed as hard as gzip goes, with no
 # name or time stamp inside, so that the same sources make the same package.

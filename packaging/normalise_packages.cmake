@@ -4,13 +4,26 @@
 # and under whatever umask: a package is a pure function of the commit. The times are
 # already the last commit's (packaging/cpack_per_generator.cmake).
 
+# Runs execute_process with the arguments after `failure`, and stops with "`package`:
+# `failure`" when it fails.
+function(run_for package failure)
+  execute_process(${ARGN} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${package}: ${failure}")
+  endif()
+endfunction()
+
+# Puts the package made again, `package`.new, in the place of CPack's, and removes the
+# folder it was made from.
+function(replace_package package folder)
+  file(RENAME ${package}.new ${package})
+  file(REMOVE_RECURSE ${folder})
+endfunction()
+
 # Programs and folders 0755, other files 0644, below `folder`, whatever the builder's umask.
 function(normalise_modes package folder)
-  execute_process(COMMAND chmod -R u=rwX,go=rX . WORKING_DIRECTORY ${folder}
-    RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "${package}: cannot set the modes of its files")
-  endif()
+  run_for(${package} "cannot set the modes of its files"
+    COMMAND chmod -R u=rwX,go=rX . WORKING_DIRECTORY ${folder})
 endfunction()
 
 # A Debian package is built again with dpkg-deb from what CPack put in it. CPack's own
@@ -25,11 +38,8 @@ function(rebuild_deb package)
   endif()
   set(tree ${package}.tree)
   file(REMOVE_RECURSE ${tree})
-  execute_process(COMMAND ${CPACK_TUMBLEWOOD_DPKG_DEB} --raw-extract ${package} ${tree}
-    RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "${package}: dpkg-deb cannot unpack it")
-  endif()
+  run_for(${package} "dpkg-deb cannot unpack it"
+    COMMAND ${CPACK_TUMBLEWOOD_DPKG_DEB} --raw-extract ${package} ${tree})
 
   # Each file counts its size in KiB, rounded up; each folder 1 KiB.
   file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${tree} ${tree}/*)
@@ -50,15 +60,11 @@ function(rebuild_deb package)
   file(WRITE ${tree}/DEBIAN/control "${control}")
 
   normalise_modes(${package} ${tree})
-  execute_process(
+  run_for(${package} "dpkg-deb cannot build it again"
     COMMAND ${CPACK_TUMBLEWOOD_DPKG_DEB} --root-owner-group -Zgzip -z9 --build ${tree}
       ${package}.new
-    OUTPUT_QUIET RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "${package}: dpkg-deb cannot build it again")
-  endif()
-  file(RENAME ${package}.new ${package})
-  file(REMOVE_RECURSE ${tree})
+    OUTPUT_QUIET)
+  replace_package(${package} ${tree})
 endfunction()
 
 # Unpacks an archive that CPack made into a fresh folder, and lists its entries in name
@@ -66,11 +72,8 @@ endfunction()
 function(unpack_archive package folder entries_variable)
   file(REMOVE_RECURSE ${folder})
   file(MAKE_DIRECTORY ${folder})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${package}
-    WORKING_DIRECTORY ${folder} RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "${package}: cannot unpack it to normalise it")
-  endif()
+  run_for(${package} "cannot unpack it to normalise it"
+    COMMAND ${CMAKE_COMMAND} -E tar xf ${package} WORKING_DIRECTORY ${folder})
   normalise_modes(${package} ${folder})
   file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${folder} ${folder}/*)
   list(SORT entries)
@@ -83,16 +86,12 @@ endfunction()
 function(repack_tarball package)
   set(folder ${package}.entries)
   unpack_archive(${package} ${folder} entries)
-  execute_process(
+  run_for(${package} "cannot pack it again with tar and gzip"
     COMMAND ${CPACK_TUMBLEWOOD_TAR} --create --format=gnu --no-recursion
       --owner=0 --group=0 --numeric-owner --mtime=@$ENV{SOURCE_DATE_EPOCH} ${entries}
     COMMAND ${CPACK_TUMBLEWOOD_GZIP} -9n
-    WORKING_DIRECTORY ${folder} OUTPUT_FILE ${package}.new RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "${package}: cannot pack it again with tar and gzip")
-  endif()
-  file(RENAME ${package}.new ${package})
-  file(REMOVE_RECURSE ${folder})
+    WORKING_DIRECTORY ${folder} OUTPUT_FILE ${package}.new)
+  replace_package(${package} ${folder})
 endfunction()
 
 # A zip: its files in name order, stamped with the commit's time (as UTC), without the
@@ -107,17 +106,11 @@ function(repack_zip package)
       list(APPEND files ${entry})
     endif()
   endforeach()
-  execute_process(COMMAND touch -d @$ENV{SOURCE_DATE_EPOCH} ${files}
-    WORKING_DIRECTORY ${folder} RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "${package}: cannot set its files' times to the commit's")
-  endif()
+  run_for(${package} "cannot set its files' times to the commit's"
+    COMMAND touch -d @$ENV{SOURCE_DATE_EPOCH} ${files} WORKING_DIRECTORY ${folder})
   file(REMOVE ${package})
-  execute_process(COMMAND ${CPACK_TUMBLEWOOD_ZIP} -q -X -9 ${package} ${files}
-    WORKING_DIRECTORY ${folder} RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "${package}: cannot pack it again with zip")
-  endif()
+  run_for(${package} "cannot pack it again with zip"
+    COMMAND ${CPACK_TUMBLEWOOD_ZIP} -q -X -9 ${package} ${files} WORKING_DIRECTORY ${folder})
   file(REMOVE_RECURSE ${folder})
 endfunction()
 

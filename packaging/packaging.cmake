@@ -23,7 +23,7 @@ endif()
 # What every package says about the game.
 set(CPACK_PACKAGE_NAME tumblewood)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "the tumblewood authors")
+set(CPACK_PACKAGE_VENDOR "${TUMBLEWOOD_HOLDERS}")
 set(CPACK_PACKAGE_CONTACT "the tumblewood authors <tumblewood@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console game of keeping a pet bear alive")
 set(CPACK_PACKAGE_DESCRIPTION "\

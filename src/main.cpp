@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "platform/front_end.h"
+#include "front_end/front_end.h"
 #include "platform/platform.h"
 
 // Wires the game to the process's standard streams and the wall clock: status 0 for a game

@@ -3,16 +3,17 @@
 # as a player would, silently: the files, the Start-menu shortcut and the Apps & features
 # entry it makes, a game played through the installed game, an install over it, and an
 # uninstall that takes away all it made and nothing of the player's.
-# Usage: installer_under_wine.sh CASE WORK RUN_UNDER_WINE INSTALLER SOURCE_DIR VERSION
+# Usage: installer_under_wine.sh CASE WORK RUN_UNDER_WINE INSTALLER SOURCE_DIR VERSION PUBLISHER
 #          [WINDOW_TEXTS]
 #   CASE  lifecycle: all of the above; bad-folder: an install into a folder that cannot be
 #         made fails, and leaves no entry and no shortcut; welcome-page: started with a
 #         window (on an X display), the installer's first page says the content note before
 #         anything is installed, read with WINDOW_TEXTS (tests/window_texts.cpp)
 #   WORK  a folder of the build's, emptied first, that holds the prefix
+#   PUBLISHER  the holders, as LICENSE names them
 set -euo pipefail
-case_name=$1 work=$2 run_under_wine=$3 installer=$4 source_dir=$5 version=$6
-window_texts=${7:-}
+case_name=$1 work=$2 run_under_wine=$3 installer=$4 source_dir=$5 version=$6 publisher=$7
+window_texts=${8:-}
 
 fail() {
   echo "FAIL: $*" >&2
@@ -57,7 +58,7 @@ check_entry() {
   done <<END
 DisplayName|REG_SZ tumblewood
 DisplayVersion|REG_SZ $version
-Publisher|REG_SZ the tumblewood authors
+Publisher|REG_SZ $publisher
 DisplayIcon|REG_SZ $windows_folder\\tumblewood.exe
 UninstallString|REG_SZ "$windows_folder\\uninstall.exe"
 QuietUninstallString|REG_SZ "$windows_folder\\uninstall.exe" /S

@@ -10,7 +10,7 @@
 
 namespace tumblewood::platform {
 
-// Standard input and output, as FrontEnd's read and write (front_end.h).
+// Standard input and output, as FrontEnd's read and write (front_end/front_end.h).
 std::ptrdiff_t readStandardInput(char* into, std::size_t size);
 std::ptrdiff_t writeStandardOutput(const char* from, std::size_t size);
 

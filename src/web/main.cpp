@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/front_end.h"
+#include "front_end/front_end.h"
 #include "web/host.h"
 
 // Plays one game on the page's terminal with the browser's clock. One run is one game: the

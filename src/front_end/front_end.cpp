@@ -1,4 +1,4 @@
-#include "platform/front_end.h"
+#include "front_end/front_end.h"
 
 #include <array>
 #include <cerrno>

@@ -1,14 +1,17 @@
 # The game on a Linux desktop: its menu entry, what a software centre shows of it, and its
 # icons, all named by one identifier. The icons are rendered from the bear's face
-# (icon.svg), the one drawing behind every icon of the game.
+# (data/icon.svg), the one drawing behind every icon of the game.
 set(TUMBLEWOOD_APP_ID org.example.tumblewood)
-set(desktop_entry ${CMAKE_CURRENT_LIST_DIR}/${TUMBLEWOOD_APP_ID}.desktop)
-set(desktop_metainfo ${TUMBLEWOOD_METAINFO})
+set(desktop_entry ${PROJECT_SOURCE_DIR}/data/${TUMBLEWOOD_APP_ID}.desktop)
+# The metainfo names this version and its date (cmake/project_facts.cmake), and carries
+# the content note (cmake/content_note.cmake).
+set(desktop_metainfo ${PROJECT_BINARY_DIR}/data/${TUMBLEWOOD_APP_ID}.metainfo.xml)
+configure_file(${PROJECT_SOURCE_DIR}/data/${TUMBLEWOOD_APP_ID}.metainfo.xml.in
+  ${desktop_metainfo} @ONLY)
 
 # The sizes a desktop looks for first; the scalable icon serves every other.
 if(TUMBLEWOOD_PNG_ICONS)
   tumblewood_check_needs("librsvg2-bin:rsvg-convert")
-  find_program(RSVG_CONVERT rsvg-convert REQUIRED)
   set(TUMBLEWOOD_ICON_SIZES 16 32 48 64 128 256)
 else()
   set(TUMBLEWOOD_ICON_SIZES)
@@ -16,7 +19,7 @@ endif()
 
 # The desktop's drawing: the face on transparency, framed by the square (x y size) that holds
 # the ears and the chin with a small margin.
-set(desktop_drawing ${CMAKE_CURRENT_LIST_DIR}/icon.svg)
+set(desktop_drawing ${PROJECT_SOURCE_DIR}/data/icon.svg)
 set(desktop_icon_dir ${CMAKE_BINARY_DIR}/icons)
 set(desktop_scalable_icon ${desktop_icon_dir}/scalable.svg)
 add_custom_command(OUTPUT ${desktop_scalable_icon}
@@ -24,17 +27,9 @@ add_custom_command(OUTPUT ${desktop_scalable_icon}
     "-DFRAME=88 97 336" -P ${PROJECT_SOURCE_DIR}/cmake/desktop_icon.cmake
   DEPENDS ${desktop_drawing} ${PROJECT_SOURCE_DIR}/cmake/desktop_icon.cmake
   VERBATIM)
-set(desktop_icons ${desktop_scalable_icon})
-foreach(size IN LISTS TUMBLEWOOD_ICON_SIZES)
-  set(desktop_icon ${desktop_icon_dir}/${size}.png)
-  add_custom_command(OUTPUT ${desktop_icon}
-    COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${desktop_icon}
-      ${desktop_scalable_icon}
-    DEPENDS ${desktop_scalable_icon}
-    VERBATIM)
-  list(APPEND desktop_icons ${desktop_icon})
-endforeach()
-add_custom_target(tumblewood_icons ALL DEPENDS ${desktop_icons})
+tumblewood_render_icons(${desktop_scalable_icon} ${desktop_icon_dir} "" desktop_pngs
+  ${TUMBLEWOOD_ICON_SIZES})
+add_custom_target(tumblewood_icons ALL DEPENDS ${desktop_scalable_icon} ${desktop_pngs})
 
 # Installs the menu entry, the metainfo and the icons under `datadir` (as share/ is laid
 # out), with any further install() options, such as a component.
