@@ -15,8 +15,9 @@ import subprocess
 import sys
 import tempfile
 
-from site_browser import CHROMIUM_FLAGS
-from static_host import hosted
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from drivers.browser import CHROMIUM_FLAGS, finish  # noqa: E402
+from drivers.static_host import hosted  # noqa: E402
 
 CATEGORIES = ["performance", "accessibility", "best-practices", "seo"]
 ALWAYS_FULL = ["accessibility", "best-practices", "seo"]
@@ -106,10 +107,7 @@ def main():
     with hosted(args.site) as host, tempfile.TemporaryDirectory() as folder:
         for form_factor in FORM_FACTORS:
             problems += audit(args, host.address, form_factor, folder)
-    if problems:
-        print("\n".join(problems), file=sys.stderr)
-        return 1
-    return 0
+    return finish(problems)
 
 
 if __name__ == "__main__":
