@@ -107,7 +107,7 @@ class PtyTerminal:
             if found(shown):
                 return shown or True
             if self._closed:
-                raise WaitFailed(f"the game ended before {what}; it showed {shown!r}")
+                raise WaitFailed(f"the game ended while waiting for {what}; it showed {shown!r}")
             return None
 
         return wait_for(what, look, seconds, seen=self.shown)
