@@ -111,8 +111,15 @@ class Player:
             shown[:] = rows(self.browser)
             return check(shown)
 
-        wait_for(what, holds, seconds, seen=lambda: shown)
+        wait_for(what, holds, seconds, seen=lambda: without_blank_end(shown))
         return shown
+
+
+def without_blank_end(shown):
+    """The rows shown, but for the blank ones below the last that holds text."""
+    while shown and not shown[-1]:
+        shown = shown[:-1]
+    return shown
 
 
 def has_line(text):
