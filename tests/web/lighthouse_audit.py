@@ -16,6 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from drivers import processes  # noqa: E402
 from drivers.browser import CHROMIUM_FLAGS, finish  # noqa: E402
 from drivers.static_host import hosted  # noqa: E402
 
@@ -45,10 +46,15 @@ def run_lighthouse(args, address, form_factor, report_path):
         f"--chrome-flags={' '.join(CHROMIUM_FLAGS)}", *form_factor.preset_options,
     ]
     environment = dict(os.environ, CHROME_PATH=args.chromium)
-    finished = subprocess.run(command, env=environment, capture_output=True, text=True,
-                              timeout=120, check=False)
-    if finished.returncode != 0:
-        raise AssertionError(f"Lighthouse failed ({finished.returncode}):\n{finished.stderr}")
+    # In a process group of its own, ended whatever happens: Lighthouse's Chromium with it.
+    lighthouse = processes.start(command, env=environment, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        _, errors = lighthouse.communicate(timeout=120)
+    finally:
+        processes.end_group(lighthouse)
+    if lighthouse.returncode != 0:
+        raise AssertionError(f"Lighthouse failed ({lighthouse.returncode}):\n{errors}")
     with open(report_path, encoding="utf-8") as file:
         return json.load(file)
 
