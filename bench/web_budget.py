@@ -14,29 +14,33 @@ with Debian's python.
 Usage: /usr/bin/python3 bench/web_budget.py SITE_DIR [--loads N]
 """
 import argparse
+import json
 import os
 import statistics
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
-from site_browser import chromium, service_worker_state  # noqa: E402
-from static_host import hosted  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from drivers import game_text  # noqa: E402
+from drivers.browser import chromium, service_worker_state  # noqa: E402
+from drivers.static_host import hosted  # noqa: E402
 
 BYTES_BUDGET = 250_000  # sent for a first visit
 PROMPT_BUDGET = 1000  # milliseconds, the median of the cold loads
 
+# The question that ends the welcome, the prompt for the bear's name.
+PROMPT = game_text.line("welcome").rsplit(". ", 1)[-1]
 # Runs before the page's own scripts: notes when the terminal first shows the prompt.
 WATCH_FOR_PROMPT = """
 window.firstPromptAt = null;
 new MutationObserver((changes, observer) => {
   const rows = document.querySelector('.xterm-rows');
-  if (rows && rows.textContent.includes("What's his name?")) {
+  if (rows && rows.textContent.includes(PROMPT)) {
     window.firstPromptAt = performance.now();
     observer.disconnect();
   }
 }).observe(document, { subtree: true, childList: true, characterData: true });
-"""
+""".replace("PROMPT", json.dumps(PROMPT))
 
 WAIT_FOR_PROMPT = """
 const done = arguments[arguments.length - 1];

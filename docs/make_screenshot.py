@@ -10,22 +10,23 @@ text does not depend on the clock, and the same game gives the same bytes on eve
 """
 
 import os
-import pty
-import select
 import sys
-import time
 from xml.sax.saxutils import escape
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from drivers import game_text  # noqa: E402
+from drivers.pty_terminal import PtyTerminal  # noqa: E402
+from drivers.waiting import WaitFailed  # noqa: E402
+
 COLUMNS, ROWS = 80, 24
-CLEAR = "\x1b[H\x1b[2J\x1b[3J"
-MENU_END = "0. Quit Tumblewood 2010.\r\n"
+MENU_END = game_text.line("menu") + "\n"
 # What the player types, each once the game has shown the text before it; the picture is
 # taken at the last prompt, and 0 then quits.
 DIALOGUE = [
-    ("What's his name?\r\n", "Bruno"),
+    (game_text.line("welcome") + "\n", "Bruno"),
     (MENU_END, "1"),
-    (" berries.\r\n", "4"),
-    (" fish.\r\n", "2"),
+    (" berries.\n", "4"),
+    (" fish.\n", "2"),
     (MENU_END, None),
 ]
 DEADLINE = 10  # seconds for the game to show each prompt
@@ -40,65 +41,22 @@ def fail(message):
     raise SystemExit(f"make_screenshot.py: {message}")
 
 
-class Screen:
-    """The little of a terminal that the game uses: text, line ends and clearing."""
-
-    def __init__(self):
-        self.rows = [""]
-        self.column = 0
-
-    def feed(self, text):
-        while text:
-            if text.startswith(CLEAR):
-                self.rows, self.column = [""], 0
-                text = text[len(CLEAR):]
-                continue
-            char, text = text[0], text[1:]
-            if char == "\r":
-                self.column = 0
-            elif char == "\n":
-                self.rows.append("")
-                self.rows = self.rows[-ROWS:]
-            elif char.isprintable():
-                if self.column == COLUMNS:
-                    self.rows.append("")
-                    self.rows = self.rows[-ROWS:]
-                    self.column = 0
-                row = self.rows[-1].ljust(self.column)
-                self.rows[-1] = row[:self.column] + char + row[self.column + 1:]
-                self.column += 1
-            else:
-                fail(f"the game wrote {char!r}, which this screen does not know")
-
-
 def play(game):
     """Plays the dialogue; returns the screen at its last prompt."""
-    pid, terminal = pty.fork()
-    if pid == 0:
-        os.execve(game, [game], {"TERM": "xterm", "LC_ALL": "C", "PATH": "/usr/bin:/bin"})
-    screen = Screen()
-    shown = ""
-    for prompt, answer in DIALOGUE:
-        end = time.monotonic() + DEADLINE
-        while not shown.endswith(prompt):
-            if time.monotonic() > end:
-                fail(f"the game did not show {prompt!r}; it showed {shown!r}")
-            if not select.select([terminal], [], [], 1)[0]:
-                continue
-            try:
-                text = os.read(terminal, 4096).decode()
-            except OSError:  # the game has ended and closed the terminal
-                fail(f"the game ended before it showed {prompt!r}; it showed {shown!r}")
-            shown += text
-            screen.feed(text)
-        if answer is not None:
-            # The terminal echoes the answer, as it does for a player.
-            os.write(terminal, answer.encode() + b"\r")
-    os.write(terminal, b"0\r")
-    _, status = os.waitpid(pid, 0)
+    environment = {"TERM": "xterm", "LC_ALL": "C", "PATH": "/usr/bin:/bin"}
+    with PtyTerminal([game], environment, COLUMNS, ROWS) as terminal:
+        try:
+            for prompt, answer in DIALOGUE:
+                terminal.wait_for_text(prompt, DEADLINE)
+                if answer is not None:
+                    terminal.type(answer + "\n")
+            screen = terminal.screen()
+            terminal.type("0\n")
+            status = terminal.wait_for_end(DEADLINE)
+        except (WaitFailed, ValueError) as failure:
+            fail(str(failure))
     if status != 0:
         fail(f"the game ended with status {status}")
-    os.close(terminal)
     return screen
 
 

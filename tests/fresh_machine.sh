@@ -156,8 +156,15 @@ start=$SECONDS
 status=0
 printf '%s\n' "$play_input" | run_line "$fresh" "${lines[0]}" >"$logs/play.log" 2>&1 || status=$?
 results+=("play line: $(seconds_since "$start") s")
-for expected in "Welcome to Tumblewood 2010." "What do you want to do with your bear today?" \
-  "Your bear is size 5." "0. Quit Tumblewood 2010."; do
+# The greeting, the menu's first and last lines, and the examine report's size, in the
+# game's words that every whole-program test takes from tests/data.
+mapfile -t expected_lines < <(PYTHONPATH="$project/tests" python3 -c '
+from drivers import game_text
+for key, index in (("welcome", 0), ("menu", 0), ("new_bear_report", 3), ("menu", -1)):
+    print(game_text.first_sentence(key, index) if key == "new_bear_report"
+          else game_text.line(key, index).strip())')
+[ ${#expected_lines[@]} = 4 ] || fail "could not read the game's words from tests/data"
+for expected in "${expected_lines[@]}"; do
   grep -qF "$expected" "$logs/play.log" ||
     { tail -n 30 "$logs/play.log" >&2; fail "the play line never printed: $expected"; }
 done

@@ -91,3 +91,23 @@ def executable(pid):
         return os.readlink(f"/proc/{pid}/exe")
     except OSError:
         return None
+
+
+class Children:
+    """Programs started each in a process group of its own, with no standard input, and
+    ended, the last started first, with all that they started, on leaving the block."""
+
+    def __init__(self):
+        self.processes = []
+
+    def start(self, command, **options):
+        process = start(command, stdin=subprocess.DEVNULL, **options)
+        self.processes.append(process)
+        return process
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        for process in reversed(self.processes):
+            end_group(process)

@@ -33,26 +33,25 @@ import tty
 from dataclasses import dataclass
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "web"))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from drivers import game_text, x_terminal  # noqa: E402
+from drivers.processes import Children  # noqa: E402
+from drivers.waiting import WaitFailed, wait_for  # noqa: E402
 
-MENU = [
-    "What do you want to do with your bear today?",
-    "It is day 1",
-    "1. Feed your bear some fish and berries.",
-    "2. Take your bear for a walk across the forest.",
-    "3. Pet your bear.",
-    "4. Teach your bear tricks.",
-    "5. Get food for your bear.",
-    "6. Examine Bo.",
-    "0. Quit Tumblewood 2010.",
-]
-REPORT = [
-    "Your bear is out of shape, and it breathes heavily even while standing. Take it for a walk!",
-    "You and this bear haven't connected at all, the bear doesn't trust you.",
-    "Your bear knows 0 tricks. Good job!",
-    "Your bear is size 5. Once this number starts getting higher,",
-    "the bear will be more dangerous to handle.",
-]
+
+def lines_of(text):
+    """The non-blank lines of a text, their blanks collapsed."""
+    return [" ".join(line.split()) for line in text.split("\n") if line.strip()]
+
+
+def heard_lines(key, **values):
+    """The lines of the game's text `key` as a screen reader hears them: no blank lines, and
+    no blanks at either end."""
+    return lines_of(game_text.text(key, **values))
+
+
+MENU = heard_lines("menu", name="Bo", day=1)
+REPORT = heard_lines("new_bear_report")
 
 
 @dataclass
@@ -63,9 +62,9 @@ class Step:
 
 
 STEPS = [
-    Step("load", None, ["Welcome to Tumblewood 2010.", "You have a bear. What's his name?"]),
-    Step("the name", "Bo\n", ["Bo. What a cute name. Let's get started.", *MENU]),
-    Step("a word re-asked", "x\n", ["Please answer with a whole number."]),
+    Step("load", None, heard_lines("welcome")),
+    Step("the name", "Bo\n", [*heard_lines("named", name="Bo"), *MENU]),
+    Step("a word re-asked", "x\n", heard_lines("reasked")),
     Step("examine", "6\n", [*REPORT, *MENU]),
     Step("quit", "0\n", []),
 ]
@@ -95,8 +94,9 @@ FIREFOX_PREFERENCES = {
 }
 
 
-class FailedTarget(Exception):
-    pass
+class FailedTarget(AssertionError):
+    """A target whose game was not heard whole, or that did not come up; as are the drivers'
+    failures (a wait whose time ran out, an X program that failed)."""
 
 
 # ---- The targets ----------------------------------------------------------------------------
@@ -112,7 +112,7 @@ def firefox(args, address, home):
 
 
 def chromium(args, address, home):
-    from site_browser import CHROMIUM_FLAGS  # the tests' Chromium, with a window
+    from drivers.browser import CHROMIUM_FLAGS  # the tests' Chromium, with a window
 
     flags = [flag for flag in CHROMIUM_FLAGS if flag != "--headless"]
     return ["chromium", *flags, "--force-renderer-accessibility",
@@ -121,8 +121,7 @@ def chromium(args, address, home):
 
 
 def terminal(args, address, home):
-    return ["lxterminal", "--no-remote", "--geometry=100x30",
-            f"--working-directory={os.path.dirname(os.path.abspath(args.game))}", "-e", "sh"]
+    return x_terminal.lxterminal_command(os.path.dirname(os.path.abspath(args.game)))
 
 
 @dataclass
@@ -150,18 +149,13 @@ TARGETS = {
     "terminal": Target(terminal, "lxterminal", "lxterminal", from_shell, web=False),
 }
 # The page's own line after the game's last.
-GAME_OVER = "The game is over. Press Enter to start a new one."
+GAME_OVER = game_text.line("web_game_over")
+TYPING_DELAY_MS = 60  # between the keys typed: a screen reader speaks as they come
 
 
 def typing(text):
     """xdotool's commands that type `text`, a line feed being the Enter key."""
-    commands = []
-    for index, line in enumerate(text.split("\n")):
-        if index > 0:
-            commands.append(["key", "Return"])
-        if line:
-            commands.append(["type", "--delay", "60", line])
-    return commands
+    return x_terminal.key_commands(text, TYPING_DELAY_MS)
 
 
 # ---- What was heard -------------------------------------------------------------------------
@@ -218,11 +212,6 @@ def utterances(log):
     return said
 
 
-def lines_of(text):
-    """The non-blank lines of a text, their blanks collapsed."""
-    return [" ".join(line.split()) for line in text.split("\n") if line.strip()]
-
-
 def problems(expected, heard, where):
     """What is wrong, if anything, with how `heard` holds the expected lines: each must be
     there once, and in their order."""
@@ -247,34 +236,6 @@ def abridged(lines, width=60):
 
 
 # ---- The session ----------------------------------------------------------------------------
-class Children:
-    """The processes that the session starts, each leading a process group of its own, ended
-    with all their own children on leaving the block."""
-
-    def __init__(self):
-        self.processes = []
-
-    def start(self, command, **options):
-        process = subprocess.Popen(command, start_new_session=True, stdin=subprocess.DEVNULL,
-                                   **options)
-        self.processes.append(process)
-        return process
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        for process in reversed(self.processes):
-            for sig in (signal.SIGTERM, signal.SIGKILL):
-                with contextlib.suppress(ProcessLookupError):
-                    os.killpg(process.pid, sig)
-                try:
-                    process.wait(5)
-                    break
-                except subprocess.TimeoutExpired:
-                    continue
-
-
 class GrowingFile:
     """A log that another process writes; `mark` notes its end, `since` reads on from there."""
 
@@ -292,19 +253,17 @@ class GrowingFile:
             return log.read().decode("utf-8", errors="replace")
 
 
-def wait_for(condition, seconds, failure=None, process=None, what=""):
-    """Polls `condition` for up to `seconds`; raises FailedTarget(failure) if it never holds
-    and `failure` is given, or at once if `process` ends."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
+def wait_while_running(what, condition, seconds, process, name):
+    """Waits for `condition`, failing at once if `process` (`name`) ends first."""
+
+    def look():
         if condition():
             return True
-        if process is not None and process.poll() is not None:
-            raise FailedTarget(f"{what} ended with status {process.returncode}")
-        time.sleep(0.2)
-    if failure:
-        raise FailedTarget(failure)
-    return False
+        if process.poll() is not None:
+            raise FailedTarget(f"{name} ended with status {process.returncode}")
+        return False
+
+    wait_for(what, look, seconds, interval=0.2)
 
 
 def settle(*logs):
@@ -320,30 +279,10 @@ def settle(*logs):
         sizes = now
 
 
-def run(command, seconds=10):
-    return subprocess.run(command, capture_output=True, text=True, timeout=seconds,
-                          stdin=subprocess.DEVNULL)
-
-
-def turn_on_the_bus():
-    """Starts the accessibility bus and tells the applications that a screen reader runs."""
-    bus = ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
-           "/org/a11y/bus", "--method"]
-    try:
-        answers = [run(bus + ["org.a11y.Bus.GetAddress"])] + [
-            run(bus + ["org.freedesktop.DBus.Properties.Set", "org.a11y.Status", name, "<true>"])
-            for name in ("IsEnabled", "ScreenReaderEnabled")]
-    except subprocess.TimeoutExpired:
-        raise FailedTarget("the accessibility bus did not answer within 10 s") from None
-    for answer in answers:
-        if answer.returncode != 0:
-            raise FailedTarget(f"the accessibility bus did not come up: {answer.stderr.strip()}")
-
-
 def listen(children, logs):
     """The bus's events, written to events.jsonl as they come."""
     events = GrowingFile(os.path.join(logs, "events.jsonl"))
-    listener = children.start(["/usr/bin/python3", os.path.join(HERE, "bus_events.py"),
+    listener = children.start([sys.executable, os.path.join(HERE, "bus_events.py"),
                                events.path], stdout=subprocess.PIPE, text=True)
     started = {}
     reader = threading.Thread(target=lambda: started.update(line=listener.stdout.readline()),
@@ -378,46 +317,30 @@ def start_orca(children, logs, home):
                                os.ttyname(writer), "-d", "braille", "-d", "braille-monitor"],
                               env=environment, stdout=output, stderr=subprocess.STDOUT)
     try:
-        wait_for(lambda: "Screen reader on." in utterances(speech.since(0)), STARTUP_SECONDS,
-                 f"Orca did not start within {STARTUP_SECONDS} s", orca, "Orca")
-    except FailedTarget as failure:
+        wait_while_running("Orca to start", lambda: "Screen reader on." in utterances(
+            speech.since(0)), STARTUP_SECONDS, orca, "Orca")
+    except AssertionError as failure:
         with open(os.path.join(logs, "orca.out"), encoding="utf-8") as output:
             raise FailedTarget(f"{failure}: {output.read().strip()}") from None
     return speech
 
 
-def click_into(window_class):
-    """A click in the middle of the target's window, which gives the window (and in a
-    browser, the page) the focus."""
-    windows = run(["xdotool", "search", "--onlyvisible", "--class", window_class]).stdout.split()
-    sizes = {}
-    for window in windows:
-        shell = run(["xdotool", "getwindowgeometry", "--shell", window]).stdout
-        geometry = dict(line.split("=", 1) for line in shell.split())
-        sizes[window] = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
-    if not sizes:
-        raise FailedTarget(f"no window of class {window_class} is shown")
-    window, (width, height) = max(sizes.items(), key=lambda item: item[1][0] * item[1][1])
-    run(["xdotool", "mousemove", "--window", window, str(width // 2), str(height // 2),
-         "click", "1"])
-
-
 def play(target, args, logs, home, children, stack):
-    turn_on_the_bus()
+    x_terminal.turn_on_accessibility_bus()
     events = listen(children, logs)
     speech = start_orca(children, logs, home)
     address = None
     if target.web:
-        from static_host import hosted
+        from drivers.static_host import hosted
 
         address = stack.enter_context(hosted(args.site)).address
     with open(os.path.join(logs, f"{target.program}.out"), "w", encoding="utf-8") as output:
         process = children.start(target.command(args, address, home), stdout=output,
                                  stderr=subprocess.STDOUT)
-    wait_for(lambda: bus_text(events_in(events.since(0))), STARTUP_SECONDS,
-             f"{target.program} put no text on the accessibility bus within {STARTUP_SECONDS} s",
-             process, target.program)
-    click_into(target.window_class)
+    wait_while_running(f"{target.program} to put text on the accessibility bus",
+                       lambda: bus_text(events_in(events.since(0))), STARTUP_SECONDS, process,
+                       target.program)
+    x_terminal.click_into(target.window_class)
     settle(events, speech)
 
     failures = [problem for step in STEPS for problem in play_step(step, target, args, events,
@@ -438,13 +361,14 @@ def play_step(step, target, args, events, speech):
     expected = step.lines + ([GAME_OVER] if target.web and step.name == "quit" else [])
     marks = events.mark(), speech.mark()
     for command in target.start(args) if step.keys is None else typing(step.keys):
-        run(["xdotool", *command])
+        x_terminal.xdotool(*command)
 
     def all_heard():
         _, at_bus, spoken = heard_since(marks, events, speech)
         return all(line in at_bus and line in spoken for line in expected)
 
-    wait_for(all_heard, STEP_SECONDS)
+    with contextlib.suppress(WaitFailed):  # what is missing is told below, line by line
+        wait_for(f"{step.name} to be heard", all_heard, STEP_SECONDS, interval=0.2)
     settle(events, speech)
     records, at_bus, spoken = heard_since(marks, events, speech)
     found = problems(expected, at_bus, "at the bus") + problems(expected, spoken, "spoken")
@@ -472,7 +396,7 @@ def inside(args):
         children = stack.enter_context(Children())
         try:
             play(target, args, logs, home, children, stack)
-        except FailedTarget as failure:
+        except AssertionError as failure:
             print(f"{args.inside}: {failure}\n  (the logs are in {logs})", flush=True)
             return 1
     return 0
@@ -492,8 +416,9 @@ def missing_programs(targets):
     needed = dict(NEEDED, **{TARGETS[name].program: TARGETS[name].program for name in targets})
     missing = [f"{program} (Debian's {package})" for program, package in needed.items()
                if shutil.which(program) is None]
-    if run(["/usr/bin/python3", "-c", "import pyatspi"]).returncode != 0:
-        missing.append("pyatspi for /usr/bin/python3 (python3-pyatspi, gir1.2-atspi-2.0)")
+    if subprocess.run([sys.executable, "-c", "import pyatspi"], stdin=subprocess.DEVNULL,
+                      capture_output=True).returncode != 0:
+        missing.append(f"pyatspi for {sys.executable} (python3-pyatspi, gir1.2-atspi-2.0)")
     return missing
 
 
@@ -523,11 +448,11 @@ def main():
     for name in args.targets:
         began = time.monotonic()
         print(f"{name}:", flush=True)
-        command = ["timeout", "--kill-after=10", str(TARGET_SECONDS), "xvfb-run",
-                   "--auto-servernum", "--server-args=-screen 0 1280x1024x24",
-                   "dbus-run-session", "--", "/usr/bin/python3", os.path.abspath(__file__),
-                   "--inside", name, "--game", os.path.abspath(args.game),
-                   "--site", os.path.abspath(args.site), "--logs", os.path.abspath(args.logs)]
+        inside_command = [sys.executable, os.path.abspath(__file__), "--inside", name,
+                          "--game", os.path.abspath(args.game), "--site",
+                          os.path.abspath(args.site), "--logs", os.path.abspath(args.logs)]
+        command = ["timeout", "--kill-after=10", str(TARGET_SECONDS),
+                   *x_terminal.on_own_display(inside_command, with_bus=True)]
         # The session's own chatter (the bus daemons, the X server) goes to a file, shown
         # only if the target fails.
         chatter = os.path.join(args.logs, f"{name}-session.log")

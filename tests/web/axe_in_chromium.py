@@ -2,13 +2,16 @@
 do: at the first prompt, mid-game at the menu, and after the game-over line. Every rule
 that axe runs by default must find nothing, and the console must stay free of errors."""
 
+import os
 import sys
 
 from selenium.webdriver.common.keys import Keys
 
-from play_in_chromium import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME, Player, has_line
-from site_browser import browser_test_arguments, chromium, console_errors
-from static_host import hosted
+from play_in_chromium import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from drivers.browser import (Player, browser_test_arguments, console_errors, finish,  # noqa: E402
+                             has_line, site_in_chromium)
 
 RUN_AXE = """
 const done = arguments[arguments.length - 1];
@@ -67,16 +70,12 @@ def main():
     with open(args.axe, encoding="utf-8") as file:
         axe_source = file.read()
 
-    with hosted(args.site) as host, chromium(args.chromium, args.chromedriver) as browser:
+    with site_in_chromium(args) as (browser, host):
         browser.set_script_timeout(30)
         audit = Audit(browser, axe_source)
         play(browser, Player(browser), audit, host.address)
         errors = console_errors(browser)
-    problems = audit.problems + [f"console error: {error}" for error in errors]
-    if problems:
-        print("\n".join(problems), file=sys.stderr)
-        return 1
-    return 0
+    return finish(audit.problems + [f"console error: {error}" for error in errors])
 
 
 if __name__ == "__main__":

@@ -15,8 +15,10 @@ import subprocess
 import sys
 import tempfile
 
-from site_browser import CHROMIUM_FLAGS
-from static_host import hosted
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from drivers import processes  # noqa: E402
+from drivers.browser import CHROMIUM_FLAGS, finish  # noqa: E402
+from drivers.static_host import hosted  # noqa: E402
 
 CATEGORIES = ["performance", "accessibility", "best-practices", "seo"]
 ALWAYS_FULL = ["accessibility", "best-practices", "seo"]
@@ -44,10 +46,15 @@ def run_lighthouse(args, address, form_factor, report_path):
         f"--chrome-flags={' '.join(CHROMIUM_FLAGS)}", *form_factor.preset_options,
     ]
     environment = dict(os.environ, CHROME_PATH=args.chromium)
-    finished = subprocess.run(command, env=environment, capture_output=True, text=True,
-                              timeout=120, check=False)
-    if finished.returncode != 0:
-        raise AssertionError(f"Lighthouse failed ({finished.returncode}):\n{finished.stderr}")
+    # In a process group of its own, ended whatever happens: Lighthouse's Chromium with it.
+    lighthouse = processes.start(command, env=environment, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        _, errors = lighthouse.communicate(timeout=120)
+    finally:
+        processes.end_group(lighthouse)
+    if lighthouse.returncode != 0:
+        raise AssertionError(f"Lighthouse failed ({lighthouse.returncode}):\n{errors}")
     with open(report_path, encoding="utf-8") as file:
         return json.load(file)
 
@@ -106,10 +113,7 @@ def main():
     with hosted(args.site) as host, tempfile.TemporaryDirectory() as folder:
         for form_factor in FORM_FACTORS:
             problems += audit(args, host.address, form_factor, folder)
-    if problems:
-        print("\n".join(problems), file=sys.stderr)
-        return 1
-    return 0
+    return finish(problems)
 
 
 if __name__ == "__main__":

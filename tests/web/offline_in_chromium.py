@@ -15,9 +15,13 @@ import urllib.request
 
 from selenium.webdriver.common.keys import Keys
 
-from play_in_chromium import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME, Player, has_line
-from site_browser import browser_test_arguments, chromium, console_errors, service_worker_state
-from static_host import StaticHost, hosted
+from play_in_chromium import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME, menu_line
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from drivers.browser import (Player, browser_test_arguments, console_errors,  # noqa: E402
+                             has_line, screenshot_after, service_worker_state,
+                             site_in_chromium)
+from drivers.static_host import StaticHost  # noqa: E402
 
 # Whether a new worker still waits to take over, and the site's caches, each named with the
 # version of the site it holds.
@@ -99,7 +103,7 @@ def play_offline(browser, player):
     assert controlled, "the reloaded page is not served by the service worker"
     player.type("Bruno" + Keys.ENTER)
     shown = player.wait_for("the menu shows", has_line(QUIT_LINE))
-    assert "6. Examine Bruno." in shown, shown
+    assert menu_line(-2, "Bruno") in shown, shown
     player.type("6" + Keys.ENTER)
     player.wait_for("the report and the menu show", lambda shown: not any(
         WELCOME in row for row in shown) and QUIT_LINE in shown)
@@ -146,15 +150,13 @@ def main():
     parser = browser_test_arguments(__doc__)
     args = parser.parse_args()
 
-    with hosted(args.site) as host, chromium(args.chromium, args.chromedriver) as browser:
+    with site_in_chromium(args) as (browser, host):
         player = Player(browser)
         first_visit(browser, player, host.address)
         host.stop()
         check_offline(host.address)
-        try:
+        with screenshot_after(browser, args.screenshots, "chromium-offline.png"):
             play_offline(browser, player)
-        finally:
-            browser.save_screenshot(os.path.join(args.screenshots, "chromium-offline.png"))
         errors = console_errors(browser)
         assert not errors, "the console logged errors:\n" + "\n".join(errors)
         with tempfile.TemporaryDirectory() as folder:

@@ -8,16 +8,15 @@ Saves screenshots of the phone in portrait and in landscape."""
 import os
 import sys
 
-from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.support.ui import WebDriverWait
 
-from site_browser import browser_test_arguments, check_content_note, chromium
-from static_host import hosted
+from play_in_chromium import ASKS_NAME, GAME_OVER, QUIT_LINE, REPORT_TOP, WELCOME, menu_line
 
-ASKS_NAME = "You have a bear. What's his name?"
-QUIT_LINE = "0. Quit Tumblewood 2010."
-REPORT_TOP = "Your bear is out of shape, and it breathes heavily even while standing."
-GAME_OVER = "The game is over. Press Enter to start a new one."
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from drivers import game_text  # noqa: E402
+from drivers.browser import (WAIT_SECONDS, browser_test_arguments,  # noqa: E402
+                             check_content_note, screenshot_after, site_in_chromium)
+from drivers.waiting import wait_for  # noqa: E402
 
 # The terminal's lines, whole buffer, with whether each continues the row above because that
 # one was full (a soft wrap); and the rows in view.
@@ -134,18 +133,13 @@ class Phone:
         """Waits until `check(lines, announced)` holds, the lines being the terminal's."""
         seen = {}
 
-        def holds(_):
-            seen["lines"] = [text for text, _ in self.terminal()["lines"]]
-            seen["announced"] = self.announced()
-            return check(seen["lines"], seen["announced"])
+        def holds():
+            seen["the terminal shows"] = [text for text, _ in self.terminal()["lines"]]
+            seen["the live region says"] = self.announced()
+            return check(*seen.values())
 
-        try:
-            WebDriverWait(self.browser, 10, poll_frequency=0.05).until(holds)
-        except TimeoutException:  # the wait's own error says nothing about the screen
-            raise AssertionError(
-                f"{what}; the terminal shows:\n" + "\n".join(seen.get("lines", []))
-                + "\nthe live region says:\n" + "\n".join(seen.get("announced", []))) from None
-        return seen["lines"], seen["announced"]
+        wait_for(what, holds, WAIT_SECONDS, seen=lambda: seen)
+        return tuple(seen.values())
 
     def answer(self, what, keys, check, first_heard):
         """Taps `keys`, waits until `check` holds, and checks that the live region announces
@@ -230,26 +224,26 @@ def play(phone, site, screenshots):
     phone.screenshot_name = os.path.join(screenshots, "chromium-phone-portrait.png")
     lines, heard = phone.answer(
         "the name is sent", ["Enter"], lambda lines, heard: QUIT_LINE in lines
-        and heard[-1:] == [QUIT_LINE], f"{name}. What a cute name. Let's get started.")
-    assert f"6. Examine {name}." in heard and "It is day 1" in heard, heard
-    assert not any("Welcome" in line for line in heard), f"the welcome is read again: {heard}"
+        and heard[-1:] == [QUIT_LINE], game_text.line("named", name=name))
+    assert menu_line(-2, name) in heard and menu_line(2, name) in heard, heard
+    assert not any(WELCOME in line for line in heard), f"the welcome is read again: {heard}"
     phone.browser.save_screenshot(phone.screenshot_name)
 
     phone.answer("the report shows", ["6", "Enter"],
                  lambda lines, heard: heard[-1:] == [QUIT_LINE] and heard[0].startswith(REPORT_TOP),
                  REPORT_TOP)
+    berries = game_text.line("berries_question", berries=10)
     phone.answer("feeding asks for berries", ["1", "Enter"],
-                 lambda lines, heard: heard[:1] and heard[0].startswith("How many berries"),
-                 "How many berries do you want to feed the bear? You have 10 berries.")
+                 lambda lines, heard: heard[:1] and heard[0].startswith(berries), berries)
     # Answers from a phone's keyboard: after a key 229, and composed.
     phone.insert_text("2", after_key_229=True)
+    fish = game_text.line("fish_question", fish=3)
     phone.answer("feeding asks for fish", ["Enter"],
-                 lambda lines, heard: heard[:1] and heard[0].startswith("How many fish"),
-                 "How many fish do you want to feed the bear? You have 3 fish.")
+                 lambda lines, heard: heard[:1] and heard[0].startswith(fish), fish)
     phone.compose("1")
     phone.answer("the bear is fed", ["Enter"],
                  lambda lines, heard: heard[-1:] == [QUIT_LINE],
-                 f"{name} Is growing up so fast! It is now ")
+                 game_text.line("grown", name=name).split("{size}")[0])
 
     # Landscape with the keyboard open: a few rows, text after the turn laid out to the new
     # width, and a swipe bringing back what scrolled off the top.
@@ -259,7 +253,7 @@ def play(phone, site, screenshots):
     assert rows <= 8, f"{rows} rows in landscape"
     _, heard = phone.answer("the report shows in landscape", ["6", "Enter"],
                             lambda lines, heard: heard[-1:] == [QUIT_LINE]
-                            and "2. Take your bear for a walk across the forest." in lines
+                            and menu_line(4, name) in lines
                             and heard[0].startswith(REPORT_TOP), REPORT_TOP)
     before = phone.terminal()
     assert before["viewportY"] > 0, "the report fits: nothing to scroll back"
@@ -275,7 +269,8 @@ def play(phone, site, screenshots):
     # draws it a moment later: the rows are checked once the terminal shows the end as well.
     phone.answer("the game ends", ["0", "Enter"],
                  lambda lines, heard: GAME_OVER in heard
-                 and any(line.startswith("The game is over.") for line in lines), GAME_OVER)
+                 and any(line.startswith(game_text.first_sentence("web_game_over"))
+                         for line in lines), GAME_OVER)
     check_words_whole(phone, [name, "6", "1", "2", "0"])
 
 
@@ -283,13 +278,9 @@ def main():
     parser = browser_test_arguments(__doc__)
     args = parser.parse_args()
 
-    with hosted(args.site) as host, chromium(args.chromium, args.chromedriver) as browser:
-        site = host.address
-        phone = Phone(browser)
-        try:
-            play(phone, site, args.screenshots)
-        finally:
-            browser.save_screenshot(os.path.join(args.screenshots, "chromium-phone-end.png"))
+    with site_in_chromium(args) as (browser, host):
+        with screenshot_after(browser, args.screenshots, "chromium-phone-end.png"):
+            play(Phone(browser), host.address, args.screenshots)
     print("played a whole game at a phone's size with the keys to tap")
     return 0
 

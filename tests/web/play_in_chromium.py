@@ -7,41 +7,22 @@ import sys
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-from site_browser import browser_test_arguments, check_content_note, chromium, rows
-from static_host import hosted
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from drivers import game_text  # noqa: E402
+from drivers.browser import (Player, browser_test_arguments,  # noqa: E402
+                             check_content_note, has_line, screenshot_after,
+                             site_in_chromium)
 
-WELCOME = "Welcome to Tumblewood 2010."
-ASKS_NAME = "You have a bear. What's his name?"
-QUIT_LINE = "0. Quit Tumblewood 2010."
-REPORT_TOP = "Your bear is out of shape, and it breathes heavily even while standing."
-GAME_OVER = "The game is over. Press Enter to start a new one."
-
-
-class Player:
-    def __init__(self, browser):
-        self.browser = browser
-
-    def type(self, keys):
-        """Types into whatever has the focus, as a person at the keyboard does."""
-        self.browser.switch_to.active_element.send_keys(keys)
-
-    def wait_for(self, what, check):
-        """Waits until `check(rows)` holds; fails with what the terminal shows otherwise."""
-        shown = []
-
-        def holds(browser):
-            shown[:] = rows(browser)
-            return check(shown)
-
-        try:
-            WebDriverWait(self.browser, 10, poll_frequency=0.05).until(holds)
-        except Exception:  # the wait's own error says nothing about the screen
-            raise AssertionError(f"{what}; the terminal shows:\n" + "\n".join(shown)) from None
-        return shown
+WELCOME = game_text.line("welcome", 0).strip()
+ASKS_NAME = game_text.line("welcome")
+QUIT_LINE = game_text.line("menu")
+REPORT_TOP = game_text.first_sentence("new_bear_report")
+GAME_OVER = game_text.line("web_game_over")
 
 
-def has_line(text):
-    return lambda shown: text in shown
+def menu_line(index, name):
+    """A line of the menu on the first day of a bear called `name`."""
+    return game_text.line("menu", index, name=name, day=1)
 
 
 def check_page(browser):
@@ -70,8 +51,8 @@ def play(browser, site):
     player.wait_for("the typed name is echoed", has_line("Bruno"))
     player.type(Keys.ENTER)
     shown = player.wait_for("the menu shows", has_line(QUIT_LINE))
-    assert "Bruno. What a cute name. Let's get started." in shown, shown
-    assert "It is day 1" in shown and "6. Examine Bruno." in shown, shown
+    assert game_text.line("named", name="Bruno") in shown, shown
+    assert menu_line(2, "Bruno") in shown and menu_line(-2, "Bruno") in shown, shown
 
     player.type("6" + Keys.ENTER)
     shown = player.wait_for("the report shows", lambda shown: shown[0].startswith(REPORT_TOP))
@@ -87,7 +68,8 @@ def play(browser, site):
                     and shown.index(WELCOME) > shown.index(GAME_OVER))
     player.type("Ursa" + Keys.ENTER)
     shown = player.wait_for("the new game asks for a day", has_line(QUIT_LINE))
-    assert "It is day 1" in shown and "6. Examine Ursa." in shown, "the new game did not start anew"
+    assert menu_line(2, "Ursa") in shown and menu_line(-2, "Ursa") in shown, (
+        "the new game did not start anew")
 
 
 def check_requests_stay(browser, site):
@@ -114,17 +96,12 @@ def main():
     parser = browser_test_arguments(__doc__)
     args = parser.parse_args()
 
-    with hosted(args.site) as host, chromium(args.chromium, args.chromedriver) as browser:
-        site = host.address
-        try:
-            play(browser, site)
-            check_requests_stay(browser, site)
-        finally:
-            browser.save_screenshot(os.path.join(args.screenshots, "chromium-game.png"))
-        try:
+    with site_in_chromium(args) as (browser, host):
+        with screenshot_after(browser, args.screenshots, "chromium-game.png"):
+            play(browser, host.address)
+            check_requests_stay(browser, host.address)
+        with screenshot_after(browser, args.screenshots, "chromium-phone.png"):
             check_phone_width(browser)
-        finally:
-            browser.save_screenshot(os.path.join(args.screenshots, "chromium-phone.png"))
     print("played a whole game and started another in headless Chromium")
     return 0
 

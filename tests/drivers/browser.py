@@ -1,16 +1,24 @@
-"""Headless Chromium for the tests of the built site and the budget benchmark, which serve
-the site with static_host.py. Needs Debian's chromium, chromium-driver and
-python3-selenium (run with /usr/bin/python3)."""
+"""The browser: headless Chromium driven through Selenium for the tests of the built site and
+the budget benchmark, the site served by static_host.py as static hosts serve it, and the
+flags with which a Chromium with a window (for a screen reader) starts too. What the page's
+terminal shows is read, typed into, and waited for. Needs Debian's chromium, chromium-driver
+and python3-selenium (run with Debian's python)."""
 
 import argparse
 import contextlib
 import os
 import shutil
+import sys
 import tempfile
 
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
+
+from .static_host import hosted
+from .waiting import wait_for
+
+WAIT_SECONDS = 10  # for the page to show what is waited for
 
 # Without these, Chromium on a machine with no network waits on its own services.
 CHROMIUM_FLAGS = [
@@ -61,9 +69,70 @@ def chromium(binary, driver, width=1024, height=768):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+@contextlib.contextmanager
+def site_in_chromium(args, **size):
+    """The site of `args.site` served, and headless Chromium (`args.chromium`,
+    `args.chromedriver`): yields the browser and the site's host."""
+    with hosted(args.site) as host, chromium(args.chromium, args.chromedriver, **size) as browser:
+        yield browser, host
+
+
+@contextlib.contextmanager
+def screenshot_after(browser, folder, name):
+    """Saves a screenshot of the page as `name` in `folder` on leaving the block, whether
+    what it holds passed or failed."""
+    try:
+        yield
+    finally:
+        browser.save_screenshot(os.path.join(folder, name))
+
+
 def rows(browser):
     """What the terminal shows, one string per row."""
     return browser.execute_script(ROWS_SCRIPT)
+
+
+class Player:
+    """A player at the page's terminal: types at the keyboard and reads the rows."""
+
+    def __init__(self, browser):
+        self.browser = browser
+
+    def type(self, keys):
+        """Types into whatever has the focus, as a person at the keyboard does."""
+        self.browser.switch_to.active_element.send_keys(keys)
+
+    def wait_for(self, what, check, seconds=WAIT_SECONDS):
+        """Waits until `check(rows)` holds; returns the rows. Fails with what the terminal
+        shows otherwise."""
+        shown = []
+
+        def holds():
+            shown[:] = rows(self.browser)
+            return check(shown)
+
+        wait_for(what, holds, seconds, seen=lambda: without_blank_end(shown))
+        return shown
+
+
+def without_blank_end(shown):
+    """The rows shown, but for the blank ones below the last that holds text."""
+    while shown and not shown[-1]:
+        shown = shown[:-1]
+    return shown
+
+
+def has_line(text):
+    """A check that the terminal shows `text` as a whole row."""
+    return lambda shown: text in shown
+
+
+def finish(problems):
+    """The exit status of a test that found `problems`, which it prints."""
+    if problems:
+        print("\n".join(problems), file=sys.stderr)
+        return 1
+    return 0
 
 
 def console_errors(browser):

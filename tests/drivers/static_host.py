@@ -3,7 +3,7 @@ text when the browser accepts it, an ETag with a 304 answer to a matching If-Non
 ten minutes of caching. It counts the bytes it sends, so that tests can weigh a visit, and
 can be stopped mid-test to take the site off the network.
 
-Run by hand: python3 tests/web/static_host.py build/web/site [--port 8000]
+Run by hand: python3 tests/drivers/static_host.py build/web/site [--port 8000]
 """
 
 import argparse

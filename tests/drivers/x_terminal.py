@@ -1,0 +1,134 @@
+"""A terminal emulator's window on an X display, typed into with xdotool as a player types:
+xterm, which writes a log of what it shows, and lxterminal, a VTE terminal that shows its
+text to a screen reader. Also the display itself: a command run under its own Xvfb and,
+for a screen reader, its own session bus with the accessibility bus turned on."""
+
+import os
+import shutil
+import subprocess
+
+from .waiting import wait_for
+
+XDOTOOL_SECONDS = 30  # for one xdotool command
+TYPING_DELAY_MS = 20  # between the keys typed
+SCREEN = "1280x1024x24"  # Xvfb's screen
+
+
+class XFailed(AssertionError):
+    """An X program that failed or did not answer, named with what it said."""
+
+
+def run(command, seconds=XDOTOOL_SECONDS):
+    """Runs a short command with no input; returns what it printed, or fails saying why."""
+    try:
+        done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                              timeout=seconds)
+    except subprocess.TimeoutExpired:
+        raise XFailed(f"{command[0]} did not answer within {seconds} s: {command}") from None
+    if done.returncode != 0:
+        raise XFailed(f"{command} failed ({done.returncode}): {done.stderr.strip()}")
+    return done.stdout
+
+
+def xdotool(*arguments):
+    return run(["xdotool", *arguments])
+
+
+def key_commands(text, delay=TYPING_DELAY_MS):
+    """xdotool's commands that type `text`, a line feed being the Enter key."""
+    commands = []
+    for index, line in enumerate(text.split("\n")):
+        if index > 0:
+            commands.append(["key", "Return"])
+        if line:
+            commands.append(["type", "--delay", str(delay), line])
+    return commands
+
+
+def type_keys(text, delay=TYPING_DELAY_MS):
+    """Types `text` into the window that has the focus; a line feed is the Enter key."""
+    for command in key_commands(text, delay):
+        xdotool(*command)
+
+
+def focus_window_of(pid):
+    """Gives the focus to the window of process `pid`, once it is shown; returns the window."""
+    window = xdotool("search", "--sync", "--pid", str(pid)).split()[0]
+    xdotool("windowfocus", "--sync", window)
+    return window
+
+
+def click_into(window_class):
+    """A click in the middle of the largest shown window of `window_class`, which gives the
+    window (and in a browser, the page) the focus."""
+    try:
+        windows = xdotool("search", "--onlyvisible", "--class", window_class).split()
+    except XFailed:  # xdotool fails when it finds none
+        windows = []
+    sizes = {}
+    for window in windows:
+        shell = xdotool("getwindowgeometry", "--shell", window)
+        geometry = dict(line.split("=", 1) for line in shell.split())
+        sizes[window] = (int(geometry["WIDTH"]), int(geometry["HEIGHT"]))
+    if not sizes:
+        raise XFailed(f"no window of class {window_class} is shown")
+    window, (width, height) = max(sizes.items(), key=lambda item: item[1][0] * item[1][1])
+    xdotool("mousemove", "--window", window, str(width // 2), str(height // 2), "click", "1")
+
+
+class Xterm:
+    """xterm as the only terminal emulator on a PATH of its own, logging what it shows to a
+    file: a desktop that launches a program in a terminal finds this one."""
+
+    def __init__(self, work):
+        self.program = shutil.which("xterm")
+        self.folder = os.path.join(work, "terminal")
+        os.makedirs(self.folder)
+        os.symlink(self.program, os.path.join(self.folder, "xterm"))
+        self.log_file = os.path.join(work, "xterm.log")
+        self.resources = os.path.join(work, "xterm.resources")
+        with open(self.resources, "w") as out:
+            # "fixed", the one font that every X server has: xterm's own may be missing.
+            out.write(f"XTerm*logging: true\nXTerm*logFile: {self.log_file}\n"
+                      "XTerm*font: fixed\n")
+
+    def environment(self, path_before):
+        """The environment in which `path_before`, then this xterm alone, are on the PATH."""
+        return dict(os.environ, PATH=f"{path_before}:{self.folder}",
+                    XENVIRONMENT=self.resources)
+
+    def shown(self):
+        """All that xterm has shown, from its log."""
+        try:
+            with open(self.log_file, encoding="utf-8", newline="") as text:
+                return text.read()
+        except FileNotFoundError:
+            return ""
+
+    def wait_for(self, what, found, seconds):
+        """Waits until `found(shown)` holds for all that xterm has shown."""
+        return wait_for(what, lambda: found(self.shown()), seconds, seen=self.shown,
+                        interval=0.1)
+
+
+def lxterminal_command(working_directory, geometry="100x30"):
+    """lxterminal, with a shell in `working_directory`."""
+    return ["lxterminal", "--no-remote", f"--geometry={geometry}",
+            f"--working-directory={working_directory}", "-e", "sh"]
+
+
+def on_own_display(command, with_bus=False):
+    """`command` run under an X server of its own, and with a session bus of its own too."""
+    bus = ["dbus-run-session", "--"] if with_bus else []
+    return ["xvfb-run", "--auto-servernum", f"--server-args=-screen 0 {SCREEN}", *bus,
+            *command]
+
+
+def turn_on_accessibility_bus():
+    """Starts the accessibility bus and tells the applications that a screen reader runs."""
+    bus = ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+           "/org/a11y/bus", "--method"]
+    run(bus + ["org.a11y.Bus.GetAddress"], seconds=10)
+    for name in ("IsEnabled", "ScreenReaderEnabled"):
+        run(bus + ["org.freedesktop.DBus.Properties.Set", "org.a11y.Status", name, "<true>"],
+            seconds=10)
