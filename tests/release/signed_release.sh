@@ -44,7 +44,8 @@ mkdir -m 700 "$GNUPGHOME"
 # Makes a key without a passphrase that expires in a day; prints its fingerprint.
 throwaway_key() {
   gpg --batch --quiet --passphrase '' --quick-gen-key "$1" ed25519 sign 1d 2>/dev/null
-  gpg --list-secret-keys --with-colons "$1" | awk -F: '$1 == "fpr" { print $10; exit }'
+  gpg --quiet --list-secret-keys --with-colons "$1" 2>/dev/null |
+    awk -F: '$1 == "fpr" { print $10; exit }'
 }
 
 key=$(throwaway_key "tumblewood test release <release-test@example.org>")
@@ -135,6 +136,7 @@ uscan_against "$dist" "$logs/uscan-accepted.log" ||
   { cat "$logs/uscan-accepted.log"; fail "uscan refuses the signed release"; }
 cat "$logs/uscan-accepted.log"
 cmp "$dist/$tarball" "$work/downloads/$tarball" || fail "uscan downloaded another tarball"
+grep -q 'Good signature' "$logs/uscan-accepted.log" || fail "uscan did not check the signature"
 
 echo "== uscan, served a tampered tarball, refuses it"
 mkdir "$work/tampered-dist"
