@@ -36,18 +36,16 @@ mkdir -p "$root/another/path"
 tar -xzf "$tarball" -C "$root/another/path"
 rebuild=$root/another/path/tumblewood-$version
 
-# A PATH with every program of this one but git's: a folder of links to them.
+# A PATH with every program of this one but git's: a folder of links to them, where a name
+# found earlier on the PATH wins, as it does on the PATH.
 bin=$root/bin
 mkdir "$bin"
 IFS=: read -ra path_dirs <<<"$PATH"
 for dir in "${path_dirs[@]}"; do
-  for program in "$dir"/*; do
-    name=${program##*/}
-    if [[ $name != git && $name != git-* && -x $program && ! -e $bin/$name ]]; then
-      ln -s "$program" "$bin/$name"
-    fi
-  done
+  [ -d "$dir" ] || continue
+  ln -s "$dir"/* "$bin"/ 2>/dev/null || true # names already linked stay as they are
 done
+rm -f "$bin"/git "$bin"/git-*
 PATH=$bin command -v git >/dev/null && fail "git is still on the PATH made without it"
 
 # As nobody when run as root, so that nothing depends on the builder's rights.
