@@ -27,6 +27,7 @@ add_custom_command(OUTPUT ${installer}
     -P ${PROJECT_SOURCE_DIR}/packaging/make-installer.cmake
   DEPENDS tumblewood ${PROJECT_SOURCE_DIR}/packaging/make-installer.cmake
     ${PROJECT_SOURCE_DIR}/packaging/source_date_epoch.cmake
+    ${PROJECT_SOURCE_DIR}/packaging/release-time
     ${PROJECT_SOURCE_DIR}/packaging/windows-installer.nsi
     ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${TUMBLEWOOD_ICO}
     ${PROJECT_SOURCE_DIR}/data/content_note.txt
