@@ -31,14 +31,18 @@ struct Stage {
   int writeError = ENOSPC;      // also what errno holds after a refusal that returns 0
   std::size_t taken = 0;        // input handed over so far
   std::string output{};         // what the writes took
+  int failedReads = 0;
   int refusedWrites = 0;
   std::vector<std::string> faultLines{};
 
   std::ptrdiff_t read(char* into, std::size_t size) {
     EXPECT_GT(size, 0U) << "a read that asks for nothing";
     if (taken == input.size()) {
+      // Asked again after a failure, a read finds the end, so that a front end that keeps
+      // asking ends.
+      if (readError == 0 || ++failedReads > 1) return 0;
       errno = readError;
-      return readError == 0 ? 0 : -1;
+      return -1;
     }
     const std::size_t count = std::min({size, readPiece, input.size() - taken});
     input.copy(into, count, taken);
@@ -131,6 +135,7 @@ TEST(FrontEnd, EndsWithOneLineWhenAReadOrAWriteFails) {
     EXPECT_EQ(c.stage.play(), 1) << c.name;
     EXPECT_EQ(c.stage.faultLines, std::vector{c.line}) << c.name;
     EXPECT_EQ(c.stage.output, c.output) << c.name;
+    EXPECT_LE(c.stage.failedReads, 1) << c.name << ": read on after a failed read";
     EXPECT_LE(c.stage.refusedWrites, 1) << c.name << ": written on after a failed write";
   }
 }

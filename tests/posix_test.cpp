@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -34,7 +35,8 @@ struct Script {
   std::vector<int> timeouts{};
   int errorAfter = 0;
 
-  ssize_t transfer(int descriptor, char* bytes, std::size_t size, bool reading) {
+  // The next read or write of `size` bytes: the number it moves, or -1 with errno set.
+  ssize_t transfer(int descriptor, std::size_t size) {
     descriptors.push_back(descriptor);
     if (calls == outcomes.size()) {
       ++calls;
@@ -46,13 +48,21 @@ struct Script {
       errno = outcome.error;
       return -1;
     }
-    const auto count = static_cast<std::size_t>(outcome.result);
-    EXPECT_LE(count, size) << "moved more than was asked";
-    if (reading) {
-      std::string(count, 'r').copy(bytes, count);
-    }
-    moved.append(bytes, count);
+    EXPECT_LE(static_cast<std::size_t>(outcome.result), size) << "moved more than was asked";
     return outcome.result;
+  }
+
+  // Hands over `count` bytes read, or takes `count` bytes written.
+  void move(char* into, ssize_t count) {
+    if (count > 0) {
+      std::fill_n(into, count, 'r');
+      moved.append(into, static_cast<std::size_t>(count));
+    }
+  }
+  void move(const char* from, ssize_t count) {
+    if (count > 0) {
+      moved.append(from, static_cast<std::size_t>(count));
+    }
   }
 };
 
@@ -74,13 +84,16 @@ int __real_isatty(int descriptor);
 
 ssize_t __wrap_read(int descriptor, void* into, std::size_t size) {
   if (!standardStream(descriptor)) return __real_read(descriptor, into, size);
-  return script->transfer(descriptor, static_cast<char*>(into), size, true);
+  const ssize_t count = script->transfer(descriptor, size);
+  script->move(static_cast<char*>(into), count);
+  return count;
 }
 
 ssize_t __wrap_write(int descriptor, const void* from, std::size_t size) {
   if (!standardStream(descriptor)) return __real_write(descriptor, from, size);
-  // The bytes are only read: the cast lets reads and writes share one record.
-  return script->transfer(descriptor, static_cast<char*>(const_cast<void*>(from)), size, false);
+  const ssize_t count = script->transfer(descriptor, size);
+  script->move(static_cast<const char*>(from), count);
+  return count;
 }
 
 int __wrap_poll(pollfd* descriptors, nfds_t count, int timeout) {
@@ -212,9 +225,9 @@ TEST(PosixStreams, StandardErrorTakesTheWholeLineOrGivesUp) {
 
 TEST(PosixStreams, ClearsOnlyATerminalThatCanBeCleared) {
   struct Case {
-    bool terminal;
+    bool terminal = false;
     std::optional<std::string> type;  // TERM, if set
-    bool clears;
+    bool clears = false;
   } cases[] = {
       {false, "xterm", false}, {true, "xterm", true},  {true, std::nullopt, true},
       {true, "dumb", false},   {true, "dumber", true}, {true, "", true},
