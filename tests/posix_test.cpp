@@ -97,9 +97,8 @@ ssize_t __wrap_write(int descriptor, const void* from, std::size_t size) {
 }
 
 int __wrap_poll(pollfd* descriptors, nfds_t count, int timeout) {
-  if (count == 0 || !standardStream(descriptors[0].fd)) {
-    return __real_poll(descriptors, count, timeout);
-  }
+  // While a script runs, every wait is the game's, even one for no descriptor at all.
+  if (script == nullptr) return __real_poll(descriptors, count, timeout);
   for (nfds_t i = 0; i < count; ++i) {
     script->waits.push_back(descriptors[i]);
     descriptors[i].revents = descriptors[i].events;
