@@ -13,8 +13,8 @@ namespace tumblewood::platform {
 
 namespace {
 
-[[noreturn]] void throwSystemError(const char* what) {
-  throw std::system_error(errno, std::generic_category(), what);
+[[noreturn]] void throwSystemError(int error, const char* what) {
+  throw std::system_error(error, std::generic_category(), what);
 }
 
 // The front end's input as a stream buffer. The end of the input is the end of the stream;
@@ -28,7 +28,7 @@ class InputBuffer : public std::streambuf {
   int_type underflow() override {
     const std::ptrdiff_t got = read_(bytes_.data(), bytes_.size());
     if (got < 0) {
-      throwSystemError("read");
+      throwSystemError(errno, "read");
     }
     if (got == 0) {
       return traits_type::eof();
@@ -43,7 +43,8 @@ class InputBuffer : public std::streambuf {
 };
 
 // The front end's output as an unbuffered stream buffer: the console already hands over its
-// text in one piece per flush. A failed write throws std::system_error with the reason.
+// text in one piece per flush, through sputn alone. A failed write throws std::system_error
+// with the reason.
 class OutputBuffer : public std::streambuf {
  public:
   explicit OutputBuffer(const FrontEnd& frontEnd) : write_(frontEnd.write) {}
@@ -54,21 +55,13 @@ class OutputBuffer : public std::streambuf {
     while (written < count) {
       const std::ptrdiff_t wrote =
           write_(text + written, static_cast<std::size_t>(count - written));
-      if (wrote < 0) {
-        throwSystemError("write");
+      // A write that takes nothing has failed too: asked again, it would be asked for ever.
+      if (wrote <= 0) {
+        throwSystemError(wrote < 0 ? errno : EIO, "write");
       }
       written += wrote;
     }
     return written;
-  }
-
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) {
-      return traits_type::not_eof(c);
-    }
-    const char byte = traits_type::to_char_type(c);
-    xsputn(&byte, 1);
-    return c;
   }
 
  private:
