@@ -8,21 +8,19 @@
 // modelled as a column count since the last line break (`offset`), so that a row the
 // terminal wrapped by itself is still known to be part of the same line.
 
-const ESCAPE = '\x1b';
 const LINE_BREAK = '\r\n';
+// The only escape sequence that moves the cursor among those shown here: the game's clearing
+// starts with it. The rest (clearing, colours) move nothing.
+const CURSOR_HOME = '\x1b[H';
 
-// An escape sequence: CSI, OSC, or ESC with intermediates and one final byte.
-const ESCAPE_SEQUENCE = [
-  String.raw`\x1b\[[0-?]*[ -/]*[@-~]`,
-  String.raw`\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)`,
-  String.raw`\x1b[ -/]*[0-~]`,
-].join('|');
+// A control sequence (CSI): the only kind of escape sequence the game and the page send.
+export const CONTROL_SEQUENCE = String.raw`\x1b\[[0-?]*[ -/]*[@-~]`;
 // The start of one, cut off at the end of a piece.
-const UNFINISHED_ESCAPE = /^\x1b(?:\[[0-?]*[ -/]*|\][^\x07\x1b]*\x1b?|[ -/]*)$/;
-// One token at a time: an escape sequence, a run of spaces, one control character, or a word
+const UNFINISHED_CONTROL_SEQUENCE = /^\x1b(?:\[[0-?]*[ -/]*)?$/;
+// One token at a time: a control sequence, a run of spaces, one control character, or a word
 // (anything else up to a space or a control character).
 const TOKEN = new RegExp(
-  String.raw`(${ESCAPE_SEQUENCE})|( +)|([\x00-\x1f\x7f-\x9f])|([^\x00-\x20\x7f-\x9f]+)`,
+  String.raw`(?:${CONTROL_SEQUENCE})|( +)|([\x00-\x1f\x7f-\x9f])|([^\x00-\x20\x7f-\x9f]+)`,
   'y',
 );
 
@@ -43,7 +41,7 @@ export function cellWidth(codePoint) {
   return WIDE.some(([first, last]) => codePoint >= first && codePoint <= last) ? 2 : 1;
 }
 
-const ZERO_WIDTH = /^[\p{Mn}\p{Me}\p{Cf}]$/u;
+const ZERO_WIDTH = /[\p{Mn}\p{Me}\p{Cf}]/u; // tested on one code point
 const WIDE = [
   [0x1100, 0x115f], // Hangul initial consonants
   [0x2329, 0x232a], // angle brackets
@@ -65,16 +63,6 @@ export function textWidth(text) {
     width += cellWidth(character.codePointAt(0));
   }
   return width;
-}
-
-// The text a screen reader should read: no escape sequences, line breaks as line feeds, no
-// trailing blanks on a line.
-export function plainText(text) {
-  return text
-    .replace(new RegExp(`${ESCAPE_SEQUENCE}|\x1b`, 'g'), '')
-    .replace(/\r\n?/g, '\n')
-    .replace(/[ \t]+\n/g, '\n')
-    .replace(/[\x00-\x08\x0b-\x1f\x7f]/g, ''); // eslint-disable-line no-control-regex
 }
 
 export class ScreenWriter {
@@ -211,9 +199,9 @@ export class ScreenWriter {
     while (index < text.length) {
       TOKEN.lastIndex = index;
       const match = TOKEN.exec(text);
-      const [token, escape, blanks, control, word] = match;
+      const [token, blanks, control, word] = match;
       const last = TOKEN.lastIndex === text.length;
-      const unfinished = control === ESCAPE && UNFINISHED_ESCAPE.test(text.slice(index));
+      const unfinished = control === '\x1b' && UNFINISHED_CONTROL_SEQUENCE.test(text.slice(index));
       if (!all && (unfinished || (last && (word || blanks)))) {
         break; // may go on in the next piece
       }
@@ -229,10 +217,8 @@ export class ScreenWriter {
         out += this.trailingSpaces(spaces);
         spaces = 0;
         out += token;
-        if (escape) {
-          this.moveForEscape(escape);
-        } else {
-          this.moveForControl(control);
+        if (token === '\n' || token === CURSOR_HOME) {
+          this.breakLine(); // the terminal turns a line feed into a line break
         }
       }
       index = TOKEN.lastIndex;
@@ -282,51 +268,5 @@ export class ScreenWriter {
     for (let space = 0; space < count; space++) {
       this.place(1);
     }
-  }
-
-  moveForControl(control) {
-    const column = this.column();
-    const rowStart = this.row() * this.columns;
-    if (control === '\n') {
-      this.breakLine(); // the terminal turns a line feed into a line break
-    } else if (control === '\r') {
-      this.offset = rowStart;
-      this.rowFull = false;
-    } else if (control === '\b') {
-      const from = Math.min(column, this.columns - 1);
-      this.offset = rowStart + Math.max(from - 1, 0);
-      this.rowFull = false;
-    } else if (control === '\t') {
-      this.offset = rowStart + Math.min(this.columns - 1, (Math.floor(column / 8) + 1) * 8);
-      this.rowFull = false;
-    }
-  }
-
-  // Cursor moves of the escape sequences that move within a row; the rest move nothing
-  // (colours, erasing) or are not used here.
-  moveForEscape(escape) {
-    const csi = /^\x1b\[([0-9;]*)([HfGCD])$/.exec(escape); // eslint-disable-line no-control-regex
-    if (!csi) {
-      return;
-    }
-    const numbers = csi[1].split(';').map((number) => Number(number) || 1);
-    const column = Math.min(this.column(), this.columns - 1);
-    const rowStart = this.row() * this.columns;
-    const at = (newColumn) => Math.min(Math.max(newColumn, 0), this.columns - 1);
-    switch (csi[2]) {
-      case 'H':
-      case 'f':
-        this.offset = at((numbers[1] ?? 1) - 1); // a new line, as far as wrapping goes
-        break;
-      case 'G':
-        this.offset = rowStart + at(numbers[0] - 1);
-        break;
-      case 'C':
-        this.offset = rowStart + at(column + numbers[0]);
-        break;
-      default: // 'D'
-        this.offset = rowStart + at(column - numbers[0]);
-    }
-    this.rowFull = false;
   }
 }

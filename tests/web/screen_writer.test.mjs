@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import test from 'node:test';
 
-import { ScreenWriter, cellWidth, plainText } from '../../src/web/screen_writer.mjs';
+import { ScreenWriter, cellWidth } from '../../src/web/screen_writer.mjs';
 
 // A terminal `columns` wide that turns a line feed into a line break, with the few escape
 // sequences the page uses. `rows` are what it shows, `wrapped[i]` whether row i continues the
@@ -213,13 +213,41 @@ test('typed characters covered by the game\'s text are typed again after its pro
   assert.deepEqual(terminal.rows.slice(0, 2), ['Name?', 'Bo']);
 });
 
-test('cell widths and the text a screen reader gets', () => {
-  const widths = { a: 1, ä: 1, 熊: 2, 'ｱ': 1, 'Ａ': 2, 한: 2, '\u0301': 0, '\u200b': 0, '𠀋': 2 };
-  for (const [character, width] of Object.entries(widths)) {
-    assert.equal(cellWidth(character.codePointAt(0)), width, character);
+
+test('cell widths, as the terminal counts them', () => {
+  const cases = [
+    [0x00, 0], // control characters take no column
+    [0x1f, 0],
+    [0x20, 1],
+    [0x7e, 1],
+    [0x7f, 0],
+    [0x9f, 0],
+    [0xa0, 1],
+    [0xe4, 1], // ä
+    [0x0301, 0], // combining acute accent
+    [0x20dd, 0], // combining enclosing circle
+    [0x200b, 0], // zero width space
+    [0x10ff, 1],
+    [0x1100, 2], // Hangul initial consonants
+    [0x115f, 2],
+    [0x1160, 0], // Hangul vowels and finals, joined to the syllable before
+    [0x11ff, 0],
+    [0x1200, 1],
+    [0x2329, 2], // one of each wide range
+    [0x2e80, 2],
+    [0x3042, 2], // あ
+    [0x718a, 2], // 熊
+    [0xd55c, 2], // 한
+    [0xf900, 2],
+    [0xfe10, 2],
+    [0xfe30, 2],
+    [0xff21, 2], // Ａ
+    [0xff71, 1], // ｱ, half width
+    [0xffe0, 2],
+    [0x2000b, 2], // 𠀋
+    [0x30000, 2],
+  ];
+  for (const [codePoint, width] of cases) {
+    assert.equal(cellWidth(codePoint), width, codePoint.toString(16));
   }
-  assert.equal(
-    plainText('\x1b[H\x1b[2J\x1b[3JWelcome. \nYou have a bear.\r\n\x1b[1;33mOver.\x1b[0m\r\n'),
-    'Welcome.\nYou have a bear.\nOver.\n',
-  );
 });
