@@ -149,8 +149,9 @@ export class ScreenWriter {
     this.typedCovered = false;
   }
 
+  // Whether the cursor is at the start of a line, once what waits is flushed.
   atLineStart() {
-    return this.waiting === '' && this.offset === 0;
+    return this.offset === 0;
   }
 
   column() {

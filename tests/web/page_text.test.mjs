@@ -3,14 +3,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import {
-  fontSizeFor,
-  gameOverMessage,
-  gameOverNotice,
-  spokenLines,
-  typedByInput,
-  typedByKey,
-} from '../../src/web/page_text.mjs';
+import * as page from '../../src/web/page_text.mjs';
 
 test('a screen reader gets the lines shown, without escape sequences or blank lines', () => {
   const cases = [
@@ -24,18 +17,18 @@ test('a screen reader gets the lines shown, without escape sequences or blank li
     { text: '  indented  ', lines: ['  indented'] },
   ];
   for (const { text, lines } of cases) {
-    assert.deepEqual(spokenLines(text), lines, JSON.stringify(text));
+    assert.deepEqual(page.spokenLines(text), lines, JSON.stringify(text));
   }
 });
 
 test("the page's line at a game's end, below the game's last text", () => {
-  assert.equal(gameOverMessage(0), 'The game is over. Press Enter to start a new one.');
+  assert.equal(page.gameOverMessage(0), 'The game is over. Press Enter to start a new one.');
   assert.equal(
-    gameOverMessage(1),
+    page.gameOverMessage(1),
     'The game stopped after an error. Press Enter to start a new one.',
   );
-  assert.equal(gameOverNotice('Over.', true), '\x1b[1;33mOver.\x1b[0m\n');
-  assert.equal(gameOverNotice('Over.', false), '\n\x1b[1;33mOver.\x1b[0m\n');
+  assert.equal(page.gameOverNotice('Over.', true), '\x1b[1;33mOver.\x1b[0m\n');
+  assert.equal(page.gameOverNotice('Over.', false), '\n\x1b[1;33mOver.\x1b[0m\n');
 });
 
 test("what the page's keys and a phone's keyboard type", () => {
@@ -45,7 +38,7 @@ test("what the page's keys and a phone's keyboard type", () => {
     [null, '6', '6'],
   ];
   for (const [label, text, typed] of keys) {
-    assert.equal(typedByKey(label, text), typed, label);
+    assert.equal(page.typedByKey(label, text), typed, label);
   }
   const inputs = [
     ['insertText', 'Bruno', 'Bruno'],
@@ -55,10 +48,10 @@ test("what the page's keys and a phone's keyboard type", () => {
     ['insertCompositionText', '熊', null], // the terminal takes a composition itself
   ];
   for (const [inputType, data, typed] of inputs) {
-    assert.equal(typedByInput(inputType, data), typed, `${inputType} ${data}`);
+    assert.equal(page.typedByInput(inputType, data), typed, `${inputType} ${data}`);
   }
 });
 
 test("the terminal's font is smaller on a phone's narrow screen", () => {
-  assert.deepEqual([599, 600].map(fontSizeFor), [14, 16]);
+  assert.deepEqual([599, 600].map(page.fontSizeFor), [14, 16]);
 });

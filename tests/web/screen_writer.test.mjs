@@ -149,6 +149,22 @@ test('rows break at spaces as the row allows', () => {
   }
 });
 
+test('the cursor is at the start of a line after a line break or a clearing', () => {
+  const cases = [
+    { text: '', atLineStart: true },
+    { text: 'Day 1\n', atLineStart: true },
+    { text: 'Over.\x1b[H', atLineStart: true },
+    { text: 'Day 1', atLineStart: false },
+    { text: 'Day 1\x1b[0m', atLineStart: false },
+  ];
+  for (const { text, atLineStart } of cases) {
+    const { writer } = writerOn(20);
+    writer.show(text);
+    writer.flush();
+    assert.equal(writer.atLineStart(), atLineStart, JSON.stringify(text));
+  }
+});
+
 test('text after a resize is wrapped to the new width', () => {
   const { terminal, writer } = writerOn(40);
   writer.show('one two three four five six\n');
