@@ -15,13 +15,11 @@ const CURSOR_HOME = '\x1b[H';
 
 // A control sequence (CSI): the only kind of escape sequence the game and the page send.
 export const CONTROL_SEQUENCE = String.raw`\x1b\[[0-?]*[ -/]*[@-~]`;
-// The start of one, cut off at the end of a piece.
-const UNFINISHED_CONTROL_SEQUENCE = /^\x1b(?:\[[0-?]*[ -/]*)?$/;
-// One token at a time: a control sequence, a run of spaces, one control character, or a word
+// Text in tokens: a control sequence, a run of spaces, one control character, or a word
 // (anything else up to a space or a control character).
 const TOKEN = new RegExp(
-  String.raw`(?:${CONTROL_SEQUENCE})|( +)|([\x00-\x1f\x7f-\x9f])|([^\x00-\x20\x7f-\x9f]+)`,
-  'y',
+  String.raw`${CONTROL_SEQUENCE}|( +)|[\x00-\x1f\x7f-\x9f]|([^\x00-\x20\x7f-\x9f]+)`,
+  'g',
 );
 
 // Columns a code point takes on the terminal, as the terminal counts them (its Unicode 6
@@ -72,9 +70,8 @@ export class ScreenWriter {
     this.columns = columns;
     this.offset = 0; // the cursor, in columns since the start of its line
     this.rowFull = false; // the last column of the row is written; the next character wraps
-    this.waiting = ''; // text whose place depends on what comes next
-    this.typed = []; // the typed characters not yet sent, with where each one landed
-    this.typedCovered = false; // other text came after the typed characters
+    this.waiting = ''; // text shown but not yet written, whose words may go on in the next piece
+    this.forgetTyped();
   }
 
   resize(columns) {
@@ -82,17 +79,17 @@ export class ScreenWriter {
     this.rowFull = this.rowFull && this.offset % columns === 0;
   }
 
-  // Shows text of the game or of the page, wrapped at spaces. A word or an escape sequence
-  // at the end may continue in the next piece, so it waits for it, or for `flush`.
+  // Shows text of the game or of the page, wrapped at spaces, at the next `flush` or `echo`:
+  // a word or an escape sequence at the end may go on in the next piece. (The page flushes
+  // whenever the game waits for an answer, and the browser draws nothing before that.)
   show(text) {
     this.waiting += text;
-    this.lay(false);
   }
 
   // Shows whatever waits, then the typed characters again if other text covered them, so that
   // what is shown after the prompt is what the game will get.
   flush() {
-    this.lay(true);
+    this.lay();
     if (this.typedCovered) {
       const typed = this.typed.map(({ text }) => text).join('');
       this.forgetTyped();
@@ -100,11 +97,11 @@ export class ScreenWriter {
     }
   }
 
-  // Shows typed text at once, unwrapped; a line break ends the typed line.
+  // Shows typed text at once, unwrapped; a line break ("\r\n") ends the typed line.
   echo(text) {
-    this.lay(true);
+    this.lay();
     let out = '';
-    for (const character of text.replace(/\r\n?/g, '\n')) {
+    for (const character of text.replace(/\r\n/g, '\n')) {
       if (character === '\n') {
         out += LINE_BREAK;
         this.breakLine();
@@ -123,18 +120,15 @@ export class ScreenWriter {
     this.write(out);
   }
 
-  // Takes the last typed `text` back off the screen, all the columns it covered, and puts the
-  // cursor where it began.
+  // Takes the last typed `text` (one character or more, as typed) back off the screen, all
+  // the columns it covered, and puts the cursor where it began.
   erase(text) {
     let count = Array.from(text).length;
-    let start = null;
-    while (count > 0 && this.typed.length > 0) {
+    let start = 0;
+    while (count > 0) {
       const last = this.typed.pop();
       count -= Array.from(last.text).length;
       start = last.start;
-    }
-    if (start === null) {
-      return;
     }
     const up = this.row() - Math.floor(start / this.columns);
     const column = (start % this.columns) + 1;
@@ -145,8 +139,9 @@ export class ScreenWriter {
 
   // Forgets the typed characters once their line is sent without a line break.
   forgetTyped() {
-    this.typed = [];
-    this.typedCovered = false;
+    // Stryker disable next-line ArrayDeclaration: Backspace takes back only what was typed
+    this.typed = []; // the typed characters not yet sent, with where each one landed
+    this.typedCovered = false; // other text came after the typed characters
   }
 
   // Whether the cursor is at the start of a line, once what waits is flushed.
@@ -166,9 +161,8 @@ export class ScreenWriter {
   // would; the offset where the character lands.
   place(width) {
     const column = this.column();
-    if (width > 0 && column + width > this.columns) {
+    if (column + width > this.columns) {
       this.offset += this.columns - column; // a wide character leaves the last column blank
-      this.rowFull = false;
     }
     const start = this.offset;
     this.offset += width;
@@ -183,33 +177,18 @@ export class ScreenWriter {
     this.rowFull = false;
   }
 
-  // Writes out the waiting text, all of it when `all`, else up to a word or escape sequence
-  // that may go on in the next piece.
-  lay(all) {
+  // Writes out the waiting text, wrapped at spaces.
+  lay() {
     const text = this.waiting;
     if (text === '') {
       return;
     }
-    if (this.typed.length > 0) {
-      this.typedCovered = true;
-    }
+    this.waiting = '';
+    this.typedCovered = true;
     let out = '';
     let spaces = 0; // spaces since the last word, written only if the next word follows them
-    let spacesFrom = 0;
-    let index = 0;
-    while (index < text.length) {
-      TOKEN.lastIndex = index;
-      const match = TOKEN.exec(text);
-      const [token, blanks, control, word] = match;
-      const last = TOKEN.lastIndex === text.length;
-      const unfinished = control === '\x1b' && UNFINISHED_CONTROL_SEQUENCE.test(text.slice(index));
-      if (!all && (unfinished || (last && (word || blanks)))) {
-        break; // may go on in the next piece
-      }
+    for (const [token, blanks, word] of text.matchAll(TOKEN)) {
       if (blanks) {
-        if (spaces === 0) {
-          spacesFrom = index;
-        }
         spaces += blanks.length;
       } else if (word) {
         out += this.placeWord(word, spaces);
@@ -222,17 +201,8 @@ export class ScreenWriter {
           this.breakLine(); // the terminal turns a line feed into a line break
         }
       }
-      index = TOKEN.lastIndex;
     }
-    if (index === text.length) {
-      out += this.trailingSpaces(spaces);
-      this.waiting = '';
-    } else {
-      this.waiting = text.slice(spaces > 0 ? spacesFrom : index);
-    }
-    if (out !== '') {
-      this.write(out);
-    }
+    this.write(out + this.trailingSpaces(spaces));
   }
 
   // A word after `spaces` spaces: on this row if both fit, else at the start of the next row
@@ -258,9 +228,6 @@ export class ScreenWriter {
   // Spaces before a line break or the end of the text, as many as the row still has room for.
   trailingSpaces(spaces) {
     const room = Math.min(spaces, this.columns - this.column());
-    if (room <= 0) {
-      return '';
-    }
     this.placeSpaces(room);
     return ' '.repeat(room);
   }

@@ -138,6 +138,11 @@ test('rows break at spaces as the row allows', () => {
     { text: 'abc def \nx\n', columns: 7, rows: ['abc def', 'x'] },
     // A word longer than a row starts its own row and is cut by the terminal.
     { text: 'a Belchery-berries b\n', columns: 8, rows: ['a', 'Belchery', '-berries', 'b'] },
+    { text: 'Belchery-berries\n', columns: 8, rows: ['Belchery', '-berries'] },
+    // What is shown without a line break at the end is written when the page flushes.
+    { text: 'Name?', columns: 8, rows: ['Name?'] },
+    // An invisible character takes no column, even at the start of a line.
+    { text: '\u200b ab\n', columns: 8, rows: [' ab'] },
     // Colours take no columns; clearing the screen starts again at the left.
     { text: 'ab \x1b[1;33mcd ef\x1b[0m gh\n', columns: 8, rows: ['ab cd ef', 'gh'] },
     { text: 'abcdef\x1b[H\x1b[2Jgh ij\n', columns: 8, rows: ['gh ij'] },
@@ -180,20 +185,41 @@ test('text after a resize is wrapped to the new width', () => {
     'five six',
     '',
   ]);
+  // After a row filled to its last column: wider, the next word still fits beside it;
+  // narrower, the cursor is still at the end of a full row.
+  const cases = [
+    { columns: 8, rows: ['abcd ef'] },
+    { columns: 2, rows: ['abcd', 'ef'] },
+  ];
+  for (const { columns, rows } of cases) {
+    const { terminal: narrow, writer: filled } = writerOn(4);
+    filled.show('abcd');
+    filled.flush();
+    narrow.columns = columns;
+    filled.resize(columns);
+    filled.show(' ef\n');
+    filled.flush();
+    assert.deepEqual(narrow.rows.slice(0, rows.length), rows, `${columns} columns`);
+  }
 });
 
 // Typed keys as the line discipline passes them on: a string is echoed, a number erases that
-// many of the characters typed last.
+// many of the characters typed last (as a reader sees characters), and null flushes, as the
+// page does when the game reads.
+const graphemes = new Intl.Segmenter();
 function typed(keys, columns, before = 'N?\n') {
   const { terminal, writer } = writerOn(columns);
   writer.show(before);
   writer.flush();
   const echoed = [];
   for (const key of keys) {
-    if (typeof key === 'number') {
+    if (key === null) {
+      writer.flush();
+    } else if (typeof key === 'number') {
       writer.erase(echoed.splice(-key).join(''));
     } else {
-      echoed.push(...Array.from(key.replace(/[\r\n]/g, '')));
+      const characters = graphemes.segment(key.replace(/[\r\n]/g, ''));
+      echoed.push(...Array.from(characters, ({ segment }) => segment));
       writer.echo(key);
     }
   }
@@ -211,7 +237,10 @@ test('Backspace takes back every column of the last typed character, on any row'
     { keys: ['ab熊熊', 1, 1, 1, 'Z'], columns: 4, rows: ['N?', 'aZ', ''] },
     // A mark on a letter goes with it.
     { keys: ['ae\u0301', 1, 'o'], columns: 10, rows: ['N?', 'ao'] },
+    { keys: ['\u0301', 1, 'o'], columns: 10, rows: ['N?', 'o'] },
     { keys: ['Bo\r\n', 'x'], columns: 10, rows: ['N?', 'Bo', 'x'] },
+    // Typed characters that nothing covered are not typed again when the page flushes.
+    { keys: ['6\r\n', 'B', null, 'o'], columns: 10, rows: ['N?', '6', 'Bo'] },
   ];
   for (const { keys, columns, rows } of cases) {
     assert.deepEqual(typed(keys, columns).rows, rows, JSON.stringify(keys));
@@ -227,6 +256,12 @@ test('typed characters covered by the game\'s text are typed again after its pro
   writer.erase('r');
   writer.echo('o');
   assert.deepEqual(terminal.rows.slice(0, 2), ['Name?', 'Bo']);
+
+  // Typed while the game's text is still coming, they follow what came before them.
+  const early = writerOn(20);
+  early.writer.show('Name? ');
+  early.writer.echo('B');
+  assert.deepEqual(early.terminal.rows, ['Name? B']);
 });
 
 
