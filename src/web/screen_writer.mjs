@@ -107,13 +107,9 @@ export class ScreenWriter {
         this.breakLine();
         this.forgetTyped();
       } else {
-        const width = cellWidth(character.codePointAt(0));
-        const start = this.place(width);
-        if (width === 0 && this.typed.length > 0) {
-          this.typed[this.typed.length - 1].text += character; // a mark on the last one
-        } else {
-          this.typed.push({ text: character, start });
-        }
+        // One entry a code point: a mark lands where the character before it ends.
+        const start = this.place(cellWidth(character.codePointAt(0)));
+        this.typed.push({ text: character, start });
         out += character;
       }
     }
@@ -123,13 +119,7 @@ export class ScreenWriter {
   // Takes the last typed `text` (one character or more, as typed) back off the screen, all
   // the columns it covered, and puts the cursor where it began.
   erase(text) {
-    let count = Array.from(text).length;
-    let start = 0;
-    while (count > 0) {
-      const last = this.typed.pop();
-      count -= Array.from(last.text).length;
-      start = last.start;
-    }
+    const [{ start }] = this.typed.splice(-Array.from(text).length);
     const up = this.row() - Math.floor(start / this.columns);
     const column = (start % this.columns) + 1;
     this.write(`${up > 0 ? `\x1b[${up}A` : ''}\x1b[${column}G\x1b[K`);
@@ -140,7 +130,7 @@ export class ScreenWriter {
   // Forgets the typed characters once their line is sent without a line break.
   forgetTyped() {
     // Stryker disable next-line ArrayDeclaration: Backspace takes back only what was typed
-    this.typed = []; // the typed characters not yet sent, with where each one landed
+    this.typed = []; // the typed code points not yet sent, with where each one landed
     this.typedCovered = false; // other text came after the typed characters
   }
 
