@@ -12,7 +12,7 @@ const CONTROL_H = '\b';
 const END_OF_INPUT = '\x04'; // Ctrl-D
 const ESCAPE = '\x1b';
 
-const characters = new Intl.Segmenter(undefined, { granularity: 'grapheme' });
+const characters = new Intl.Segmenter(); // by grapheme, as it splits by default
 
 // The last character of `text` as a reader sees one, which may be several code points.
 function lastCharacter(text) {

@@ -3,15 +3,16 @@
 import { Terminal } from './xterm/xterm.mjs';
 import { FitAddon } from './xterm/addon-fit.mjs';
 import { LineDiscipline } from './line_discipline.mjs';
-import { ScreenWriter, plainText } from './screen_writer.mjs';
-
-const GAME_OVER = 'The game is over. Press Enter to start a new one.';
-const GAME_FAILED = 'The game stopped after an error. Press Enter to start a new one.';
-
-// A little smaller on a phone, so that more of each line fits across.
-function fontSizeFor(width) {
-  return width < 600 ? 14 : 16;
-}
+import { ScreenWriter } from './screen_writer.mjs';
+import {
+  GAME_FAILED,
+  fontSizeFor,
+  gameOverMessage,
+  gameOverNotice,
+  spokenLines,
+  typedByInput,
+  typedByKey,
+} from './page_text.mjs';
 
 // A touch screen: keys to tap, and the system keyboard opened by a tap on the terminal.
 const touchScreen = window.matchMedia('(pointer: coarse)').matches;
@@ -70,7 +71,7 @@ function announce(lines) {
 // Everything shown goes to the terminal, and what is new to the live region.
 function showAll() {
   writer.flush();
-  const lines = plainText(unread).split('\n').filter((line) => line.trim() !== '');
+  const lines = spokenLines(unread);
   unread = '';
   if (lines.length > 0) {
     announce(lines);
@@ -128,19 +129,17 @@ terminal.textarea.addEventListener('input', (event) => {
   if (keyTakenByTerminal || composing) {
     return;
   }
-  if (event.inputType === 'insertText' && event.data) {
-    receiveTyped(event.data);
-  } else if (event.inputType === 'deleteContentBackward') {
-    receiveTyped('\x7f'); // a phone keyboard's Backspace
+  const typed = typedByInput(event.inputType, event.data);
+  if (typed !== null) {
+    receiveTyped(typed);
   }
 });
 
 // Keys to tap on a touch screen, each sending what the same key on a keyboard sends. They
 // leave the focus where it is, so that the system keyboard neither opens nor closes.
-const KEYS_SENDING = { Backspace: '\x7f', Enter: '\r' };
 for (const key of document.querySelectorAll('#keys button')) {
   key.addEventListener('mousedown', (event) => event.preventDefault());
-  const sends = KEYS_SENDING[key.getAttribute('aria-label')] ?? key.textContent;
+  const sends = typedByKey(key.getAttribute('aria-label'), key.textContent);
   key.addEventListener('click', () => receiveTyped(sends));
 }
 
@@ -223,7 +222,7 @@ function startGame() {
     },
     writeOutput: (bytes) => show(decoder.decode(bytes, { stream: true })),
     outputIsTerminal: true,
-    gameOver: (status) => endGame(status === 0 ? GAME_OVER : GAME_FAILED),
+    gameOver: (status) => endGame(gameOverMessage(status)),
     onAbort: () => endGame(GAME_FAILED),
     instantiateWasm(imports, receiveInstance) {
       compiledGame
@@ -244,7 +243,7 @@ function showGameOver(gameInput, message) {
     input = null;
   }
   writer.flush();
-  show(`${writer.atLineStart() ? '' : '\n'}\x1b[1;33m${message}\x1b[0m\n`);
+  show(gameOverNotice(message, writer.atLineStart()));
   showAll();
 }
 

@@ -8,22 +8,18 @@
 // modelled as a column count since the last line break (`offset`), so that a row the
 // terminal wrapped by itself is still known to be part of the same line.
 
-const ESCAPE = '\x1b';
 const LINE_BREAK = '\r\n';
+// The only escape sequence that moves the cursor among those shown here: the game's clearing
+// starts with it. The rest (clearing, colours) move nothing.
+const CURSOR_HOME = '\x1b[H';
 
-// An escape sequence: CSI, OSC, or ESC with intermediates and one final byte.
-const ESCAPE_SEQUENCE = [
-  String.raw`\x1b\[[0-?]*[ -/]*[@-~]`,
-  String.raw`\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)`,
-  String.raw`\x1b[ -/]*[0-~]`,
-].join('|');
-// The start of one, cut off at the end of a piece.
-const UNFINISHED_ESCAPE = /^\x1b(?:\[[0-?]*[ -/]*|\][^\x07\x1b]*\x1b?|[ -/]*)$/;
-// One token at a time: an escape sequence, a run of spaces, one control character, or a word
+// A control sequence (CSI): the only kind of escape sequence the game and the page send.
+export const CONTROL_SEQUENCE = String.raw`\x1b\[[0-?]*[ -/]*[@-~]`;
+// Text in tokens: a control sequence, a run of spaces, one control character, or a word
 // (anything else up to a space or a control character).
 const TOKEN = new RegExp(
-  String.raw`(${ESCAPE_SEQUENCE})|( +)|([\x00-\x1f\x7f-\x9f])|([^\x00-\x20\x7f-\x9f]+)`,
-  'y',
+  String.raw`${CONTROL_SEQUENCE}|( +)|[\x00-\x1f\x7f-\x9f]|([^\x00-\x20\x7f-\x9f]+)`,
+  'g',
 );
 
 // Columns a code point takes on the terminal, as the terminal counts them (its Unicode 6
@@ -43,7 +39,7 @@ export function cellWidth(codePoint) {
   return WIDE.some(([first, last]) => codePoint >= first && codePoint <= last) ? 2 : 1;
 }
 
-const ZERO_WIDTH = /^[\p{Mn}\p{Me}\p{Cf}]$/u;
+const ZERO_WIDTH = /[\p{Mn}\p{Me}\p{Cf}]/u; // tested on one code point
 const WIDE = [
   [0x1100, 0x115f], // Hangul initial consonants
   [0x2329, 0x232a], // angle brackets
@@ -67,16 +63,6 @@ export function textWidth(text) {
   return width;
 }
 
-// The text a screen reader should read: no escape sequences, line breaks as line feeds, no
-// trailing blanks on a line.
-export function plainText(text) {
-  return text
-    .replace(new RegExp(`${ESCAPE_SEQUENCE}|\x1b`, 'g'), '')
-    .replace(/\r\n?/g, '\n')
-    .replace(/[ \t]+\n/g, '\n')
-    .replace(/[\x00-\x08\x0b-\x1f\x7f]/g, ''); // eslint-disable-line no-control-regex
-}
-
 export class ScreenWriter {
   // `write(text)` sends text to a terminal `columns` wide that ends lines at a line feed.
   constructor(write, columns) {
@@ -84,9 +70,8 @@ export class ScreenWriter {
     this.columns = columns;
     this.offset = 0; // the cursor, in columns since the start of its line
     this.rowFull = false; // the last column of the row is written; the next character wraps
-    this.waiting = ''; // text whose place depends on what comes next
-    this.typed = []; // the typed characters not yet sent, with where each one landed
-    this.typedCovered = false; // other text came after the typed characters
+    this.waiting = ''; // text shown but not yet written, whose words may go on in the next piece
+    this.forgetTyped();
   }
 
   resize(columns) {
@@ -94,17 +79,17 @@ export class ScreenWriter {
     this.rowFull = this.rowFull && this.offset % columns === 0;
   }
 
-  // Shows text of the game or of the page, wrapped at spaces. A word or an escape sequence
-  // at the end may continue in the next piece, so it waits for it, or for `flush`.
+  // Shows text of the game or of the page, wrapped at spaces, at the next `flush` or `echo`:
+  // a word or an escape sequence at the end may go on in the next piece. (The page flushes
+  // whenever the game waits for an answer, and the browser draws nothing before that.)
   show(text) {
     this.waiting += text;
-    this.lay(false);
   }
 
   // Shows whatever waits, then the typed characters again if other text covered them, so that
   // what is shown after the prompt is what the game will get.
   flush() {
-    this.lay(true);
+    this.lay();
     if (this.typedCovered) {
       const typed = this.typed.map(({ text }) => text).join('');
       this.forgetTyped();
@@ -112,42 +97,29 @@ export class ScreenWriter {
     }
   }
 
-  // Shows typed text at once, unwrapped; a line break ends the typed line.
+  // Shows typed text at once, unwrapped; a line break ("\r\n") ends the typed line.
   echo(text) {
-    this.lay(true);
+    this.lay();
     let out = '';
-    for (const character of text.replace(/\r\n?/g, '\n')) {
+    for (const character of text.replace(/\r\n/g, '\n')) {
       if (character === '\n') {
         out += LINE_BREAK;
         this.breakLine();
         this.forgetTyped();
       } else {
-        const width = cellWidth(character.codePointAt(0));
-        const start = this.place(width);
-        if (width === 0 && this.typed.length > 0) {
-          this.typed[this.typed.length - 1].text += character; // a mark on the last one
-        } else {
-          this.typed.push({ text: character, start });
-        }
+        // One entry a code point: a mark lands where the character before it ends.
+        const start = this.place(cellWidth(character.codePointAt(0)));
+        this.typed.push({ text: character, start });
         out += character;
       }
     }
     this.write(out);
   }
 
-  // Takes the last typed `text` back off the screen, all the columns it covered, and puts the
-  // cursor where it began.
+  // Takes the last typed `text` (one character or more, as typed) back off the screen, all
+  // the columns it covered, and puts the cursor where it began.
   erase(text) {
-    let count = Array.from(text).length;
-    let start = null;
-    while (count > 0 && this.typed.length > 0) {
-      const last = this.typed.pop();
-      count -= Array.from(last.text).length;
-      start = last.start;
-    }
-    if (start === null) {
-      return;
-    }
+    const [{ start }] = this.typed.splice(-Array.from(text).length);
     const up = this.row() - Math.floor(start / this.columns);
     const column = (start % this.columns) + 1;
     this.write(`${up > 0 ? `\x1b[${up}A` : ''}\x1b[${column}G\x1b[K`);
@@ -157,12 +129,14 @@ export class ScreenWriter {
 
   // Forgets the typed characters once their line is sent without a line break.
   forgetTyped() {
-    this.typed = [];
-    this.typedCovered = false;
+    // Stryker disable next-line ArrayDeclaration: Backspace takes back only what was typed
+    this.typed = []; // the typed code points not yet sent, with where each one landed
+    this.typedCovered = false; // other text came after the typed characters
   }
 
+  // Whether the cursor is at the start of a line, once what waits is flushed.
   atLineStart() {
-    return this.waiting === '' && this.offset === 0;
+    return this.offset === 0;
   }
 
   column() {
@@ -177,9 +151,8 @@ export class ScreenWriter {
   // would; the offset where the character lands.
   place(width) {
     const column = this.column();
-    if (width > 0 && column + width > this.columns) {
+    if (column + width > this.columns) {
       this.offset += this.columns - column; // a wide character leaves the last column blank
-      this.rowFull = false;
     }
     const start = this.offset;
     this.offset += width;
@@ -194,33 +167,18 @@ export class ScreenWriter {
     this.rowFull = false;
   }
 
-  // Writes out the waiting text, all of it when `all`, else up to a word or escape sequence
-  // that may go on in the next piece.
-  lay(all) {
+  // Writes out the waiting text, wrapped at spaces.
+  lay() {
     const text = this.waiting;
     if (text === '') {
       return;
     }
-    if (this.typed.length > 0) {
-      this.typedCovered = true;
-    }
+    this.waiting = '';
+    this.typedCovered = true;
     let out = '';
     let spaces = 0; // spaces since the last word, written only if the next word follows them
-    let spacesFrom = 0;
-    let index = 0;
-    while (index < text.length) {
-      TOKEN.lastIndex = index;
-      const match = TOKEN.exec(text);
-      const [token, escape, blanks, control, word] = match;
-      const last = TOKEN.lastIndex === text.length;
-      const unfinished = control === ESCAPE && UNFINISHED_ESCAPE.test(text.slice(index));
-      if (!all && (unfinished || (last && (word || blanks)))) {
-        break; // may go on in the next piece
-      }
+    for (const [token, blanks, word] of text.matchAll(TOKEN)) {
       if (blanks) {
-        if (spaces === 0) {
-          spacesFrom = index;
-        }
         spaces += blanks.length;
       } else if (word) {
         out += this.placeWord(word, spaces);
@@ -229,23 +187,12 @@ export class ScreenWriter {
         out += this.trailingSpaces(spaces);
         spaces = 0;
         out += token;
-        if (escape) {
-          this.moveForEscape(escape);
-        } else {
-          this.moveForControl(control);
+        if (token === '\n' || token === CURSOR_HOME) {
+          this.breakLine(); // the terminal turns a line feed into a line break
         }
       }
-      index = TOKEN.lastIndex;
     }
-    if (index === text.length) {
-      out += this.trailingSpaces(spaces);
-      this.waiting = '';
-    } else {
-      this.waiting = text.slice(spaces > 0 ? spacesFrom : index);
-    }
-    if (out !== '') {
-      this.write(out);
-    }
+    this.write(out + this.trailingSpaces(spaces));
   }
 
   // A word after `spaces` spaces: on this row if both fit, else at the start of the next row
@@ -271,9 +218,6 @@ export class ScreenWriter {
   // Spaces before a line break or the end of the text, as many as the row still has room for.
   trailingSpaces(spaces) {
     const room = Math.min(spaces, this.columns - this.column());
-    if (room <= 0) {
-      return '';
-    }
     this.placeSpaces(room);
     return ' '.repeat(room);
   }
@@ -282,51 +226,5 @@ export class ScreenWriter {
     for (let space = 0; space < count; space++) {
       this.place(1);
     }
-  }
-
-  moveForControl(control) {
-    const column = this.column();
-    const rowStart = this.row() * this.columns;
-    if (control === '\n') {
-      this.breakLine(); // the terminal turns a line feed into a line break
-    } else if (control === '\r') {
-      this.offset = rowStart;
-      this.rowFull = false;
-    } else if (control === '\b') {
-      const from = Math.min(column, this.columns - 1);
-      this.offset = rowStart + Math.max(from - 1, 0);
-      this.rowFull = false;
-    } else if (control === '\t') {
-      this.offset = rowStart + Math.min(this.columns - 1, (Math.floor(column / 8) + 1) * 8);
-      this.rowFull = false;
-    }
-  }
-
-  // Cursor moves of the escape sequences that move within a row; the rest move nothing
-  // (colours, erasing) or are not used here.
-  moveForEscape(escape) {
-    const csi = /^\x1b\[([0-9;]*)([HfGCD])$/.exec(escape); // eslint-disable-line no-control-regex
-    if (!csi) {
-      return;
-    }
-    const numbers = csi[1].split(';').map((number) => Number(number) || 1);
-    const column = Math.min(this.column(), this.columns - 1);
-    const rowStart = this.row() * this.columns;
-    const at = (newColumn) => Math.min(Math.max(newColumn, 0), this.columns - 1);
-    switch (csi[2]) {
-      case 'H':
-      case 'f':
-        this.offset = at((numbers[1] ?? 1) - 1); // a new line, as far as wrapping goes
-        break;
-      case 'G':
-        this.offset = rowStart + at(numbers[0] - 1);
-        break;
-      case 'C':
-        this.offset = rowStart + at(column + numbers[0]);
-        break;
-      default: // 'D'
-        this.offset = rowStart + at(column - numbers[0]);
-    }
-    this.rowFull = false;
   }
 }

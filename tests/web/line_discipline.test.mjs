@@ -38,6 +38,8 @@ test('typed keys are echoed and sent with a line break on Enter', async () => {
   const cases = [
     { pieces: ['B', 'r', 'u', 'n', 'o', '\r'], read: 'Bruno\n', echoed: 'Bruno\r\n' },
     { pieces: ['\r'], read: '\n', echoed: '\r\n' },
+    // A line feed ends a line too, but not the one that Enter has just ended.
+    { pieces: ['\n', '\r', '\r', '\n'], read: '\n\n\n', echoed: '\r\n\r\n\r\n' },
     { pieces: ['1', '2', '\x7f', '3', '\r'], read: '13\n', echoed: '12[-2]3\r\n' },
     { pieces: ['\x7f', '\b', '6', '\r'], read: '6\n', echoed: '6\r\n' }, // nothing to erase
     { pieces: ['b', 'ä', 'r', '\x7f', '\x7f', '\r'], read: 'b\n', echoed: 'bär[-r][-ä]\r\n' },
@@ -78,6 +80,13 @@ test('a read waits for a line, takes no more than it asks for, and keeps the res
   input.receive('\r');
   assert.equal(decoder.decode(await waiting), 'Brun');
   assert.equal(decoder.decode(await input.read(1024)), 'o 1\n');
+
+  // A read of a line's exact length leaves nothing of it behind for the next.
+  input.receive('6\r');
+  assert.equal(decoder.decode(await input.read(2)), '6\n');
+  const next = input.read(2);
+  input.receive('0\r');
+  assert.equal(decoder.decode(await next), '0\n');
 
   const atEnd = input.read(1024);
   input.receive('\x04');

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import test from 'node:test';
 
-import { ScreenWriter, cellWidth, plainText } from '../../src/web/screen_writer.mjs';
+import { ScreenWriter, cellWidth } from '../../src/web/screen_writer.mjs';
 
 // A terminal `columns` wide that turns a line feed into a line break, with the few escape
 // sequences the page uses. `rows` are what it shows, `wrapped[i]` whether row i continues the
@@ -138,6 +138,11 @@ test('rows break at spaces as the row allows', () => {
     { text: 'abc def \nx\n', columns: 7, rows: ['abc def', 'x'] },
     // A word longer than a row starts its own row and is cut by the terminal.
     { text: 'a Belchery-berries b\n', columns: 8, rows: ['a', 'Belchery', '-berries', 'b'] },
+    { text: 'Belchery-berries\n', columns: 8, rows: ['Belchery', '-berries'] },
+    // What is shown without a line break at the end is written when the page flushes.
+    { text: 'Name?', columns: 8, rows: ['Name?'] },
+    // An invisible character takes no column, even at the start of a line.
+    { text: '\u200b ab\n', columns: 8, rows: [' ab'] },
     // Colours take no columns; clearing the screen starts again at the left.
     { text: 'ab \x1b[1;33mcd ef\x1b[0m gh\n', columns: 8, rows: ['ab cd ef', 'gh'] },
     { text: 'abcdef\x1b[H\x1b[2Jgh ij\n', columns: 8, rows: ['gh ij'] },
@@ -146,6 +151,22 @@ test('rows break at spaces as the row allows', () => {
   ];
   for (const { text, columns, rows } of cases) {
     assert.deepEqual(shown([text], columns).rows.slice(0, rows.length), rows, JSON.stringify(text));
+  }
+});
+
+test('the cursor is at the start of a line after a line break or a clearing', () => {
+  const cases = [
+    { text: '', atLineStart: true },
+    { text: 'Day 1\n', atLineStart: true },
+    { text: 'Over.\x1b[H', atLineStart: true },
+    { text: 'Day 1', atLineStart: false },
+    { text: 'Day 1\x1b[0m', atLineStart: false },
+  ];
+  for (const { text, atLineStart } of cases) {
+    const { writer } = writerOn(20);
+    writer.show(text);
+    writer.flush();
+    assert.equal(writer.atLineStart(), atLineStart, JSON.stringify(text));
   }
 });
 
@@ -164,20 +185,41 @@ test('text after a resize is wrapped to the new width', () => {
     'five six',
     '',
   ]);
+  // After a row filled to its last column: wider, the next word still fits beside it;
+  // narrower, the cursor is still at the end of a full row.
+  const cases = [
+    { columns: 8, rows: ['abcd ef'] },
+    { columns: 2, rows: ['abcd', 'ef'] },
+  ];
+  for (const { columns, rows } of cases) {
+    const { terminal: narrow, writer: filled } = writerOn(4);
+    filled.show('abcd');
+    filled.flush();
+    narrow.columns = columns;
+    filled.resize(columns);
+    filled.show(' ef\n');
+    filled.flush();
+    assert.deepEqual(narrow.rows.slice(0, rows.length), rows, `${columns} columns`);
+  }
 });
 
 // Typed keys as the line discipline passes them on: a string is echoed, a number erases that
-// many of the characters typed last.
+// many of the characters typed last (as a reader sees characters), and null flushes, as the
+// page does when the game reads.
+const graphemes = new Intl.Segmenter();
 function typed(keys, columns, before = 'N?\n') {
   const { terminal, writer } = writerOn(columns);
   writer.show(before);
   writer.flush();
   const echoed = [];
   for (const key of keys) {
-    if (typeof key === 'number') {
+    if (key === null) {
+      writer.flush();
+    } else if (typeof key === 'number') {
       writer.erase(echoed.splice(-key).join(''));
     } else {
-      echoed.push(...Array.from(key.replace(/[\r\n]/g, '')));
+      const characters = graphemes.segment(key.replace(/[\r\n]/g, ''));
+      echoed.push(...Array.from(characters, ({ segment }) => segment));
       writer.echo(key);
     }
   }
@@ -195,7 +237,10 @@ test('Backspace takes back every column of the last typed character, on any row'
     { keys: ['ab熊熊', 1, 1, 1, 'Z'], columns: 4, rows: ['N?', 'aZ', ''] },
     // A mark on a letter goes with it.
     { keys: ['ae\u0301', 1, 'o'], columns: 10, rows: ['N?', 'ao'] },
+    { keys: ['\u0301', 1, 'o'], columns: 10, rows: ['N?', 'o'] },
     { keys: ['Bo\r\n', 'x'], columns: 10, rows: ['N?', 'Bo', 'x'] },
+    // Typed characters that nothing covered are not typed again when the page flushes.
+    { keys: ['6\r\n', 'B', null, 'o'], columns: 10, rows: ['N?', '6', 'Bo'] },
   ];
   for (const { keys, columns, rows } of cases) {
     assert.deepEqual(typed(keys, columns).rows, rows, JSON.stringify(keys));
@@ -211,15 +256,49 @@ test('typed characters covered by the game\'s text are typed again after its pro
   writer.erase('r');
   writer.echo('o');
   assert.deepEqual(terminal.rows.slice(0, 2), ['Name?', 'Bo']);
+
+  // Typed while the game's text is still coming, they follow what came before them.
+  const early = writerOn(20);
+  early.writer.show('Name? ');
+  early.writer.echo('B');
+  assert.deepEqual(early.terminal.rows, ['Name? B']);
 });
 
-test('cell widths and the text a screen reader gets', () => {
-  const widths = { a: 1, ä: 1, 熊: 2, 'ｱ': 1, 'Ａ': 2, 한: 2, '\u0301': 0, '\u200b': 0, '𠀋': 2 };
-  for (const [character, width] of Object.entries(widths)) {
-    assert.equal(cellWidth(character.codePointAt(0)), width, character);
+
+test('cell widths, as the terminal counts them', () => {
+  const cases = [
+    [0x00, 0], // control characters take no column
+    [0x1f, 0],
+    [0x20, 1],
+    [0x7e, 1],
+    [0x7f, 0],
+    [0x9f, 0],
+    [0xa0, 1],
+    [0xe4, 1], // ä
+    [0x0301, 0], // combining acute accent
+    [0x20dd, 0], // combining enclosing circle
+    [0x200b, 0], // zero width space
+    [0x10ff, 1],
+    [0x1100, 2], // Hangul initial consonants
+    [0x115f, 2],
+    [0x1160, 0], // Hangul vowels and finals, joined to the syllable before
+    [0x11ff, 0],
+    [0x1200, 1],
+    [0x2329, 2], // one of each wide range
+    [0x2e80, 2],
+    [0x3042, 2], // あ
+    [0x718a, 2], // 熊
+    [0xd55c, 2], // 한
+    [0xf900, 2],
+    [0xfe10, 2],
+    [0xfe30, 2],
+    [0xff21, 2], // Ａ
+    [0xff71, 1], // ｱ, half width
+    [0xffe0, 2],
+    [0x2000b, 2], // 𠀋
+    [0x30000, 2],
+  ];
+  for (const [codePoint, width] of cases) {
+    assert.equal(cellWidth(codePoint), width, codePoint.toString(16));
   }
-  assert.equal(
-    plainText('\x1b[H\x1b[2J\x1b[3JWelcome. \nYou have a bear.\r\n\x1b[1;33mOver.\x1b[0m\r\n'),
-    'Welcome.\nYou have a bear.\nOver.\n',
-  );
 });
