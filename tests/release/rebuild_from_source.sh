@@ -36,24 +36,27 @@ mkdir -p "$root/another/path"
 tar -xzf "$tarball" -C "$root/another/path"
 rebuild=$root/another/path/tumblewood-$version
 
+# As nobody when run as root, so that nothing depends on the builder's rights.
+as_builder=()
+if [ "$(id -u)" = 0 ]; then
+  as_builder=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+
 # A PATH with every program of this one but git's: a folder of links to them, where a name
-# found earlier on the PATH wins, as it does on the PATH.
+# found earlier on the PATH wins, as it does on the PATH. A folder that the builder cannot
+# enter (one in root's home, say) is left out: its links would lead nowhere for the builder.
 bin=$root/bin
 mkdir "$bin"
 IFS=: read -ra path_dirs <<<"$PATH"
 for dir in "${path_dirs[@]}"; do
   [ -d "$dir" ] || continue
+  "${as_builder[@]}" test -x "$dir" || continue
   ln -s "$dir"/* "$bin"/ 2>/dev/null || true # names already linked stay as they are
 done
 rm -f "$bin"/git "$bin"/git-*
 PATH=$bin command -v git >/dev/null && fail "git is still on the PATH made without it"
+[ ${#as_builder[@]} -eq 0 ] || chown -R nobody:nogroup "$root"
 
-# As nobody when run as root, so that nothing depends on the builder's rights.
-as_builder=()
-if [ "$(id -u)" = 0 ]; then
-  chown -R nobody:nogroup "$root"
-  as_builder=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
 echo "== the release workflow, then the release, in $rebuild, with no git"
 (umask 002 && cd "$rebuild" && "${as_builder[@]}" env -u SOURCE_DATE_EPOCH -u GNUPGHOME \
   HOME="$root" PATH="$bin" TZ=LINT-14 \
