@@ -6,8 +6,11 @@
 # `variable` to the PNGs. rsvg-convert writes no time and no path, so one drawing always
 # renders to the same bytes.
 function(tumblewood_render_icons svg folder prefix variable)
-  find_program(RSVG_CONVERT rsvg-convert REQUIRED)
   set(pngs)
+  # No size, no PNG: the builds without PNG icons need no rsvg-convert.
+  if(ARGN)
+    find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+  endif()
   foreach(size IN LISTS ARGN)
     set(png ${folder}/${prefix}${size}.png)
     add_custom_command(OUTPUT ${png}
