@@ -2,8 +2,8 @@
 # `triple`, its C library as the place to find the target's libraries, and qemu-user (the
 # program `qemu`) to run what the build makes: the tests, and the game in them. The
 # toolchain files set these and the processor, named as `uname -m` names it on the target.
-# The presets' needs (needs-arm64, needs-armhf) name the Debian packages of the compiler and
-# of qemu before this file is read (cmake/needs.cmake).
+# The presets' needs (arm64 and armhf in cmake/needs.json) name the Debian packages of the
+# compiler and of qemu before this file is read (cmake/needs.cmake).
 
 set(CMAKE_C_COMPILER ${triple}-gcc)
 set(CMAKE_CXX_COMPILER ${triple}-g++)

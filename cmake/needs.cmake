@@ -1,37 +1,76 @@
-# Names, before anything is built, the Debian packages that a build lacks. Each preset lists
-# what its later steps call in cache variables TUMBLEWOOD_NEEDS_GROUP, one for each group of
-# needs, which it takes from the hidden presets needs-GROUP that it inherits, so that each list
-# is written once in CMakePresets.json. Each is one PACKAGE:THING a need, where THING is a
-# program looked for on the PATH or an absolute path (a glob) that must exist, and where
-# THING|THING... is met by any one of them:
+# Names, before anything is built or checked, the Debian packages that a preset's build or a
+# check outside a build lacks. What each calls is written once, as data, in
+# cmake/needs.json. Each preset names itself in TUMBLEWOOD_PRESET, and the top
+# CMakeLists.txt checks that preset's needs before project(), so that even a compiler named
+# by a toolchain file is asked for by its package, not reported missing by CMake itself. A
+# TUMBLEWOOD_NEEDS given on the command line, as PACKAGE:THING;..., is checked too.
 #
-#   "TUMBLEWOOD_NEEDS_DEB": "dpkg-dev:dpkg-shlibdeps;file:file"
+# As a script, for CI's install and for the checks that run outside a build:
 #
-# A plain TUMBLEWOOD_NEEDS, given on the command line, is checked too. The top
-# CMakeLists.txt checks them all before project(), so that even a compiler named by a
-# toolchain file is asked for by its package, not reported missing by CMake itself.
-# cmake/preset_needs.cmake reads the same lists from the presets file, for CI's installs and
-# for the checks under tests/ that run outside a build.
+#   cmake -P cmake/needs.cmake check USE...
+#       stops with one message naming what this machine lacks, as a configure step does;
+#   cmake -P cmake/needs.cmake packages [USE...]
+#       prints the Debian packages that the uses (by default all of them) need, one a line,
+#       each followed by " --no-install-recommends" when every group naming it is marked so;
+#   cmake -P cmake/needs.cmake missing [USE...]
+#       the same, for those needs alone whose program or file this machine lacks.
 
-# Checks every TUMBLEWOOD_NEEDS and TUMBLEWOOD_NEEDS_GROUP in the cache.
-function(tumblewood_check_cached_needs)
-  get_cmake_property(variables CACHE_VARIABLES)
-  list(FILTER variables INCLUDE REGEX "^TUMBLEWOOD_NEEDS(_.+)?$")
-  set(needs)
-  foreach(variable IN LISTS variables)
-    list(APPEND needs ${${variable}})
+file(READ ${CMAKE_CURRENT_LIST_DIR}/needs.json _tumblewood_needs_json)
+
+# Sets `result` to the PACKAGE:THING items that the uses in `uses` need, each followed by
+# "|lean" (installed without its recommended packages) or "|full".
+function(_tumblewood_needs_of result uses)
+  set(needs "")
+  foreach(use IN LISTS uses)
+    string(JSON groups ERROR_VARIABLE unknown GET "${_tumblewood_needs_json}" uses "${use}")
+    if(unknown)
+      message(FATAL_ERROR "cmake/needs.json names no use \"${use}\"")
+    endif()
+    string(JSON count LENGTH "${groups}")
+    if(count EQUAL 0)
+      continue()
+    endif()
+    foreach(g RANGE 1 ${count})
+      math(EXPR g "${g} - 1")
+      string(JSON group GET "${groups}" ${g})
+      string(JSON lean_groups GET "${_tumblewood_needs_json}" withoutRecommends)
+      string(FIND "${lean_groups}" "\"${group}\"" at)
+      set(kind full)
+      if(at GREATER -1)
+        set(kind lean)
+      endif()
+      string(JSON items GET "${_tumblewood_needs_json}" groups "${group}")
+      string(JSON item_count LENGTH "${items}")
+      foreach(i RANGE 1 ${item_count})
+        math(EXPR i "${i} - 1")
+        string(JSON need GET "${items}" ${i})
+        list(APPEND needs "${need}|${kind}")
+      endforeach()
+    endforeach()
   endforeach()
+  list(REMOVE_DUPLICATES needs)
+  set(${result} "${needs}" PARENT_SCOPE)
+endfunction()
+
+# Checks the needs of the preset being configured (TUMBLEWOOD_PRESET) and TUMBLEWOOD_NEEDS.
+function(tumblewood_check_preset_needs)
+  set(needs ${TUMBLEWOOD_NEEDS})
+  if(TUMBLEWOOD_PRESET)
+    _tumblewood_needs_of(preset_needs "${TUMBLEWOOD_PRESET}")
+    list(TRANSFORM preset_needs REPLACE "\\|(lean|full)$" "")
+    list(APPEND needs ${preset_needs})
+  endif()
   tumblewood_check_needs("${needs}")
 endfunction()
 
-# Stops the configure step with one message naming every package whose program or file is
-# missing, and the command that installs them all.
+# Stops with one message naming every package whose program or file is missing, and the
+# command that installs them all.
 function(tumblewood_check_needs needs)
   set(lacking)
   set(packages)
   foreach(need IN LISTS needs)
     if(NOT need MATCHES "^([^:]+):(.+)$")
-      message(FATAL_ERROR "TUMBLEWOOD_NEEDS_*: \"${need}\" is not PACKAGE:PROGRAM or PACKAGE:/PATH")
+      message(FATAL_ERROR "\"${need}\" is not PACKAGE:PROGRAM or PACKAGE:/PATH")
     endif()
     set(package "${CMAKE_MATCH_1}")
     string(REPLACE "|" ";" choices "${CMAKE_MATCH_2}")
@@ -46,7 +85,7 @@ function(tumblewood_check_needs needs)
     list(REMOVE_DUPLICATES packages)
     list(JOIN lacking "\n" lacking)
     list(JOIN packages " " packages)
-    message(FATAL_ERROR "This build needs what this machine lacks:\n${lacking}\n"
+    message(FATAL_ERROR "This needs what this machine lacks:\n${lacking}\n"
       "Install what it lacks, then try again:\n  sudo apt-get install ${packages}\n")
   endif()
 endfunction()
@@ -67,3 +106,71 @@ function(_tumblewood_find_any result choices)
   endforeach()
   set(${result} FALSE PARENT_SCOPE)
 endfunction()
+
+# Prints, one a line, the packages of `needs` (PACKAGE:THING|KIND items), those without
+# their recommended packages marked so; with `only_missing`, those whose things are missing.
+function(_tumblewood_print_packages needs only_missing)
+  set(full "")
+  set(lean "")
+  foreach(need IN LISTS needs)
+    string(REGEX MATCH "^([^:]+):(.*)\\|(lean|full)$" parts "${need}")
+    set(package "${CMAKE_MATCH_1}")
+    set(kind "${CMAKE_MATCH_3}")
+    string(REPLACE "|" ";" choices "${CMAKE_MATCH_2}")
+    if(only_missing)
+      _tumblewood_find_any(found "${choices}")
+      if(found)
+        continue()
+      endif()
+    endif()
+    list(APPEND ${kind} ${package})
+  endforeach()
+  list(REMOVE_DUPLICATES full)
+  list(REMOVE_DUPLICATES lean)
+  if(full)
+    list(REMOVE_ITEM lean ${full})
+  endif()
+  list(TRANSFORM lean APPEND " --no-install-recommends")
+  set(lines ${full} ${lean})
+  list(SORT lines)
+  list(JOIN lines "\n" text)
+  if(text)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${text}")
+  endif()
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  # The arguments after the script's path: the action, then the uses.
+  set(arguments "")
+  set(after_script OFF)
+  math(EXPR last "${CMAKE_ARGC} - 1")
+  foreach(a RANGE ${last})
+    if(after_script)
+      list(APPEND arguments "${CMAKE_ARGV${a}}")
+    elseif(CMAKE_ARGV${a} STREQUAL CMAKE_SCRIPT_MODE_FILE OR CMAKE_ARGV${a} MATCHES "needs\\.cmake$")
+      set(after_script ON)
+    endif()
+  endforeach()
+  list(POP_FRONT arguments action)
+  set(uses "${arguments}")
+  if(NOT uses AND action MATCHES "^(packages|missing)$")
+    string(JSON all_uses GET "${_tumblewood_needs_json}" uses)
+    string(JSON count LENGTH "${all_uses}")
+    foreach(u RANGE 1 ${count})
+      math(EXPR u "${u} - 1")
+      string(JSON use MEMBER "${all_uses}" ${u})
+      list(APPEND uses "${use}")
+    endforeach()
+  endif()
+  if(NOT action MATCHES "^(packages|missing|check)$" OR NOT uses)
+    message(FATAL_ERROR "usage: cmake -P cmake/needs.cmake check USE... | packages|missing [USE...]")
+  endif()
+  _tumblewood_needs_of(needs "${uses}")
+  if(action STREQUAL "check")
+    list(TRANSFORM needs REPLACE "\\|(lean|full)$" "")
+    tumblewood_check_needs("${needs}")
+  else()
+    string(COMPARE EQUAL "${action}" missing only_missing)
+    _tumblewood_print_packages("${needs}" ${only_missing})
+  endif()
+endif()

@@ -26,9 +26,7 @@ fail() {
 }
 
 [ "$(id -u)" = 0 ] || fail "needs root (debootstrap, chroot and mount)"
-for tool in git debootstrap chroot mount flock; do
-  command -v "$tool" >/dev/null || fail "needs $tool"
-done
+cmake -P "$project/cmake/needs.cmake" check fresh-machine || fail "lacks what it needs (see above)"
 
 # The first URI of an enabled source of Debian's $suite, from the one-line format
 # (sources.list, *.list) or the deb822 format (*.sources).

@@ -14,7 +14,7 @@ fail() {
   exit 1
 }
 
-report=$(cmake -P cmake/preset_needs.cmake check needs-style 2>&1) || {
+report=$(cmake -P cmake/needs.cmake check style 2>&1) || {
   sed -n '/needs what/,/apt-get install/p' <<<"$report" >&2
   exit 1
 }

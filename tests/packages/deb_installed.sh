@@ -3,13 +3,13 @@
 # installed game, the game's hardening as Debian checks it, its manual page found by man, and
 # the package purged, leaving neither the game nor its menu entry. It installs a package, so
 # it runs as root, and only when asked: no test run of a build calls it.
-# Usage: tests/packages/deb_installed.sh [PACKAGE.deb]  (by default the release workflow's)
+# Usage: tests/packages/deb_installed.sh PACKAGE.deb
 # shellcheck source=tests/packages/common.sh
 source "$(dirname "$0")/common.sh"
 
 [ "$(id -u)" = 0 ] || fail "installs the package: run it as root"
-check_needs needs-deb-installed
-deb=$(debian_package "$@")
+check_needs deb-installed
+deb=$(package_file "$@")
 # Whether dpkg holds the package in any state but gone (installed, half-installed, its
 # configuration left behind...).
 package_present() {

@@ -24,9 +24,7 @@ fail() {
   exit 1
 }
 
-for tool in gpg gpgv gpgconf uscan python3 sha256sum; do
-  command -v "$tool" >/dev/null || fail "needs $tool (Debian: gpg, gpgv, devscripts, python3)"
-done
+cmake -P cmake/needs.cmake check release-checks || fail "lacks what it needs (see above)"
 
 logs=$PWD/build/release-checks
 mkdir -p "$logs"

@@ -403,23 +403,23 @@ def inside(args):
 
 
 # ---- The outer run --------------------------------------------------------------------------
-NEEDED = {
-    "xvfb-run": "xvfb and xauth",
-    "dbus-run-session": "dbus",
-    "gdbus": "libglib2.0-bin",
-    "orca": "orca",
-    "xdotool": "xdotool",
-}
+NEEDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake",
+                     "needs.cmake")
 
 
-def missing_programs(targets):
-    needed = dict(NEEDED, **{TARGETS[name].program: TARGETS[name].program for name in targets})
-    missing = [f"{program} (Debian's {package})" for program, package in needed.items()
-               if shutil.which(program) is None]
+def lacks_what_it_needs():
+    """Whether this machine lacks a package that the targets call (cmake/needs.json's
+    screen-reader use, checked by cmake/needs.cmake, which names them), or this python cannot
+    import pyatspi."""
+    if subprocess.run(["cmake", "-P", NEEDS, "check", "screen-reader"],
+                      stdin=subprocess.DEVNULL).returncode != 0:
+        return True
     if subprocess.run([sys.executable, "-c", "import pyatspi"], stdin=subprocess.DEVNULL,
                       capture_output=True).returncode != 0:
-        missing.append(f"pyatspi for {sys.executable} (python3-pyatspi, gir1.2-atspi-2.0)")
-    return missing
+        print(f"cannot run: {sys.executable} cannot import pyatspi (python3-pyatspi, "
+              "gir1.2-atspi-2.0): run it with Debian's /usr/bin/python3", file=sys.stderr)
+        return True
+    return False
 
 
 def main():
@@ -440,9 +440,7 @@ def main():
         parser.error(f"no such target: {', '.join(sorted(unknown))}")
     args.targets = args.targets or list(TARGETS)
     os.makedirs(args.logs, exist_ok=True)
-    missing = missing_programs(args.targets)
-    if missing:
-        print("cannot run: missing " + ", ".join(missing), file=sys.stderr)
+    if lacks_what_it_needs():
         return 1
     failed = []
     for name in args.targets:

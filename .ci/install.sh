@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs with apt the Debian packages that the uses named (presets and checks, as
+# cmake/needs.json names them; by default all) need and this machine lacks, those that the
+# data marks so without their recommended packages. Installs nothing when nothing lacks;
+# needs root when something does.
+# Usage: .ci/install.sh [USE...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+full=()
+lean=()
+while read -r package option; do
+  if [ -n "$option" ]; then lean+=("$package"); else full+=("$package"); fi
+done < <(cmake -P cmake/needs.cmake missing "$@")
+if [ $((${#full[@]} + ${#lean[@]})) -eq 0 ]; then
+  echo "nothing to install: this machine has what ${*:-every preset and check} needs"
+  exit 0
+fi
+echo "installing: ${full[*]} ${lean[*]}"
+[ "$(id -u)" = 0 ] || { echo "install.sh: installing needs root" >&2; exit 1; }
+
+# Waits for another install to end rather than failing at once.
+apt_get() {
+  DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=900 "$@"
+}
+apt_get update
+[ ${#full[@]} -eq 0 ] || apt_get install "${full[@]}"
+[ ${#lean[@]} -eq 0 ] || apt_get install --no-install-recommends "${lean[@]}"
