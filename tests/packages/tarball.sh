@@ -7,7 +7,8 @@
 # shellcheck source=tests/packages/common.sh
 source "$(dirname "$0")/common.sh"
 
-unpack_tarball "${1:-portable}"
+preset=${1:-portable}
+unpack_tarball "$preset"
 for file in tumblewood tumblewood.6 README.md LICENSE "${desktop_files[@]}"; do
   [ -f "$top/$file" ] || fail "not in $tarball: $file"
 done
@@ -15,11 +16,14 @@ done
 # The machine, as `uname -m` names it, ends the tarball's name; qemu names 32-bit ARM "arm".
 machine=${tarball##*-Linux-}
 machine=${machine%.tar.gz}
-emulator=()
+emulator=""
+game=$top/tumblewood
 if [ "$machine" != "$(uname -m)" ]; then
-  emulator=("qemu-${machine/#armv7l/arm}")
-  command -v "${emulator[0]}" >/dev/null || fail "needs ${emulator[0]} (qemu-user) to play $tarball"
+  emulator=qemu-${machine/#armv7l/arm}
+  command -v "$emulator" >/dev/null || fail "needs $emulator (qemu-user) to play $tarball"
+  game="$emulator;$game"
 fi
-"${emulator[@]}" "$top/tumblewood" <tests/data/starves.in | diff -u tests/data/starves.out - ||
+cmake -DGAME="$game" -DINPUT=tests/data/starves.in -DEXPECTED=tests/data/starves.out \
+  -DOUTPUT="build/$preset/starves.actual" -P tests/run_piped.cmake ||
   fail "the game in $tarball plays another game"
-echo "$tarball: holds what it should, and its game plays the same game${emulator[0]:+ under ${emulator[0]}}"
+echo "$tarball: holds what it should, and its game plays the same game${emulator:+ under $emulator}"
