@@ -8,13 +8,13 @@ Usage: desktop_launch.py ENTRY BINDIR DATADIR WORK
   DATADIR  the installed tree's data folder (its share/)
   WORK     a folder for this check's own files, made afresh
 
-The game plays on an X display of the check's own. GLib's launcher (`gio launch`, as GNOME and other desktops launch their menu entries) starts
-the entry's command in a terminal emulator, since the entry asks for one. PATH holds the
-installed game's folder and a folder that holds only xterm, so that xterm is the terminal
-wherever other terminals are installed too. xterm writes a log of what the game shows;
-xdotool types into xterm's window as a player does. The game must greet, sit at a
-pseudo-terminal waiting for the bear's name, take the name typed, show the first menu, and
-quit on 0, whereupon its window closes.
+The game plays on an X display of the check's own. GLib's launcher (`gio launch`, as GNOME
+and other desktops launch their menu entries) starts the entry's command in a terminal
+emulator, since the entry asks for one. PATH holds the installed game's folder and a folder
+that holds only xterm, so that xterm is the terminal wherever other terminals are installed
+too. xterm writes a log of what the game shows; xdotool types into xterm's window as a player
+does. The game must greet, sit at a pseudo-terminal waiting for the bear's name, take the
+name typed, show the first menu, and quit on 0, whereupon its window closes.
 
 This script becomes the subreaper of everything the launch starts, which the launcher itself
 leaves behind: every such process stays below it, and any still running at the end is ended.
