@@ -2,19 +2,19 @@
 """Starts the installed game from its menu entry, as a desktop starts it, and plays the start
 of a game in the terminal window that opens.
 
-Usage, under an X server (xvfb-run): desktop_launch.py ENTRY BINDIR DATADIR WORK
+Usage: desktop_launch.py ENTRY BINDIR DATADIR WORK
   ENTRY    the installed desktop entry
   BINDIR   the installed tree's folder of programs, which holds the game
   DATADIR  the installed tree's data folder (its share/)
   WORK     a folder for this check's own files, made afresh
 
-GLib's launcher (`gio launch`, as GNOME and other desktops launch their menu entries) starts
-the entry's command in a terminal emulator, since the entry asks for one. PATH holds the
-installed game's folder and a folder that holds only xterm, so that xterm is the terminal
-wherever other terminals are installed too. xterm writes a log of what the game shows;
-xdotool types into xterm's window as a player does. The game must greet, sit at a
-pseudo-terminal waiting for the bear's name, take the name typed, show the first menu, and
-quit on 0, whereupon its window closes.
+The game plays on an X display of the check's own. GLib's launcher (`gio launch`, as GNOME
+and other desktops launch their menu entries) starts the entry's command in a terminal
+emulator, since the entry asks for one. PATH holds the installed game's folder and a folder
+that holds only xterm, so that xterm is the terminal wherever other terminals are installed
+too. xterm writes a log of what the game shows; xdotool types into xterm's window as a player
+does. The game must greet, sit at a pseudo-terminal waiting for the bear's name, take the
+name typed, show the first menu, and quit on 0, whereupon its window closes.
 
 This script becomes the subreaper of everything the launch starts, which the launcher itself
 leaves behind: every such process stays below it, and any still running at the end is ended.
@@ -29,6 +29,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drivers import game_text, processes  # noqa: E402
 from drivers.game_process import not_asleep_in_read  # noqa: E402
+from drivers.x_display import XDisplay  # noqa: E402
 from drivers.x_terminal import Xterm, focus_window_of, type_keys  # noqa: E402
 from drivers.waiting import wait_for  # noqa: E402
 
@@ -54,18 +55,29 @@ def check_waiting_for_name(game, xterm):
 
 def main():
     entry, bindir, datadir, work = sys.argv[1:]
-    processes.become_subreaper()
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
+    with XDisplay() as display:
+        os.environ.update(display.variables)
+        processes.become_subreaper()
+        launch_and_play(entry, bindir, datadir, work, display)
+
+
+def launch_and_play(entry, bindir, datadir, work, display):
     xterm = Xterm(work)
     environment = dict(xterm.environment(bindir), XDG_DATA_DIRS=datadir)
+
+    def launched():
+        """What runs below this script, but for the X server."""
+        return processes.descendants() - {display.pid}
+
     try:
         # Not through run(): what gio starts keeps its output, which run() would wait to close.
         subprocess.run([shutil.which("gio"), "launch", entry], env=environment, check=True,
                        timeout=DEADLINE)
         xterm.wait_for("the greeting", lambda shown: shown == GREETING, DEADLINE)
         game_path = os.path.realpath(os.path.join(bindir, "tumblewood"))
-        below = processes.descendants()
+        below = launched()
         games = [pid for pid in below if processes.executable(pid) == game_path]
         terminals = [pid for pid in below
                      if processes.executable(pid) == os.path.realpath(xterm.program)]
@@ -81,8 +93,8 @@ def main():
             fail(f"the typed name was not taken: {xterm.shown()!r}")
         type_keys("0\n")
         wait_for("the end of the game and its window",
-                 lambda: processes.reap() or not processes.descendants(), DEADLINE,
-                 seen=lambda: {pid: processes.executable(pid) for pid in processes.descendants()})
+                 lambda: processes.reap() or not launched(), DEADLINE,
+                 seen=lambda: {pid: processes.executable(pid) for pid in launched()})
         print("it takes the name typed, shows the menu, and quits on 0; its window closes")
     finally:
         processes.end_descendants()

@@ -121,10 +121,10 @@ case $case_name in
     echo "the entry after the install:"
     wine reg.exe query "$key" | tr -d '\r'
 
-    wine "$folder/tumblewood.exe" <"$source_dir/tests/data/starves.in" >"$work/starves.actual" ||
-      fail "the installed game exited with $?"
-    sed 's/$/\r/' "$source_dir/tests/data/starves.out" | cmp - "$work/starves.actual" ||
-      fail "the installed game played another game: see $work/starves.actual"
+    cmake "-DGAME=sh;$run_under_wine;$prefix;$folder/tumblewood.exe" -DCRLF=ON \
+      -DINPUT="$source_dir/tests/data/starves.in" -DEXPECTED="$source_dir/tests/data/starves.out" \
+      -DOUTPUT="$work/starves.actual" -P "$source_dir/tests/run_piped.cmake" ||
+      fail "the installed game played another game"
 
     install || fail "installing again failed with $?"
     check_installed "$folder"

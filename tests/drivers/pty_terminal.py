@@ -1,11 +1,12 @@
 """The game at a pseudo-terminal, as a player at a text console meets it: started in a
 session of its own with the terminal as its controlling terminal, typed into (the terminal
-echoes, as it does for a player), its output waited for, its screen read, and it and all it
-started ended."""
+echoes, as it does for a player), its output waited for, its screen read, its terminal hung
+up, and it and all it started ended."""
 
 import fcntl
 import os
 import select
+import signal
 import struct
 import termios
 
@@ -58,20 +59,31 @@ def _take_terminal():
     fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
 
-class PtyTerminal:
-    """`command` running at a pseudo-terminal of `columns` by `rows`. Use it in a `with`
-    block, which ends the game and its process group on leaving."""
+def _take_terminal_ignoring_hang_up():
+    """As _take_terminal, and the hang-up signal ignored, as under nohup."""
+    _take_terminal()
+    signal.signal(signal.SIGHUP, signal.SIG_IGN)
 
-    def __init__(self, command, environment=None, columns=80, rows=24):
+
+class PtyTerminal:
+    """`command` running at a pseudo-terminal of `columns` by `rows`, its standard error on
+    the terminal too unless `stderr` (a descriptor or a file) is given; with `survive_hangup`,
+    it ignores the hang-up signal. Use it in a `with` block, which ends the game and its
+    process group on leaving."""
+
+    def __init__(self, command, environment=None, columns=80, rows=24, stderr=None,
+                 survive_hangup=False):
         self.columns, self.rows = columns, rows
         self._output = bytearray()
         self._closed = False
+        self._expected = 0  # how much of the output expect has gone past
         self._terminal, child_side = os.openpty()
         fcntl.ioctl(child_side, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+        take = _take_terminal_ignoring_hang_up if survive_hangup else _take_terminal
         try:
             self.process = processes.start(command, stdin=child_side, stdout=child_side,
-                                           stderr=child_side, env=environment,
-                                           preexec_fn=_take_terminal)
+                                           stderr=child_side if stderr is None else stderr,
+                                           env=environment, preexec_fn=take)
         finally:
             os.close(child_side)
 
@@ -98,19 +110,21 @@ class PtyTerminal:
         """The terminal's screen now: its rows and the cursor's column."""
         return Screen(self.columns, self.rows).feed(self.shown())
 
-    def wait_for(self, what, found, seconds=WAIT_SECONDS):
+    def wait_for(self, what, found, seconds=WAIT_SECONDS, seen=None):
         """Waits until `found(shown)` holds for all the game has shown; returns that text. Fails
-        naming `what` and what was shown instead, at once if the game ends first."""
+        naming `what` and what was shown instead (or what `seen()` says), at once if the game
+        ends first."""
+        seen = seen or self.shown
 
         def look():
             shown = self.shown()
             if found(shown):
                 return shown or True
             if self._closed:
-                raise WaitFailed(f"the game ended while waiting for {what}; it showed {shown!r}")
+                raise WaitFailed(f"the game ended while waiting for {what}; it showed {seen()!r}")
             return None
 
-        return wait_for(what, look, seconds, seen=self.shown)
+        return wait_for(what, look, seconds, seen=seen)
 
     def wait_for_text(self, text, seconds=WAIT_SECONDS):
         """Waits until the game's output ends with `text` (a line end is "\\n", which the
@@ -118,6 +132,22 @@ class PtyTerminal:
         text = text.replace("\n", "\r\n")
         return self.wait_for(f"the game to show {text!r}", lambda shown: shown.endswith(text),
                              seconds)
+
+    def expect(self, text, seconds=WAIT_SECONDS):
+        """Waits until `text` shows after what the last expect went past (a line end is "\\n",
+        which the terminal shows as "\\r\\n"); returns what showed in between, and goes past
+        `text`."""
+        text = text.replace("\n", "\r\n")
+        shown = self.wait_for(f"the game to show {text!r}",
+                              lambda shown: text in shown[self._expected:], seconds,
+                              seen=self.after_expected)
+        at = shown.index(text, self._expected)
+        before, self._expected = shown[self._expected:at], at + len(text)
+        return before
+
+    def after_expected(self):
+        """What the game has shown after what the last expect went past."""
+        return self.shown()[self._expected:]
 
     def not_asleep_in_read(self):
         """Why the game is not asleep reading its terminal, or None when it is."""
@@ -128,6 +158,13 @@ class PtyTerminal:
         wait_for("the game to end", lambda: self._read() or self.process.poll() is not None,
                  seconds, seen=self.shown)
         return self.process.returncode
+
+    def hang_up(self):
+        """Closes the terminal, as when its window is closed or the line drops."""
+        self._read()
+        os.close(self._terminal)
+        self._terminal = None
+        self._closed = True
 
     def end(self):
         """Ends the game and everything in its process group, and closes the terminal."""

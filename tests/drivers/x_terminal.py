@@ -1,7 +1,7 @@
-"""A terminal emulator's window on an X display, typed into with xdotool as a player types:
-xterm, which writes a log of what it shows, and lxterminal, a VTE terminal that shows its
-text to a screen reader. Also the display itself: a command run under its own Xvfb and,
-for a screen reader, its own session bus with the accessibility bus turned on."""
+"""A terminal emulator's window on an X display (x_display), typed into with xdotool as a
+player types: xterm, which writes a log of what it shows, and lxterminal, a VTE terminal that
+shows its text to a screen reader. Also, for a screen reader, the accessibility bus turned on
+in a session bus of the test's own."""
 
 import os
 import shutil
@@ -11,7 +11,6 @@ from .waiting import wait_for
 
 XDOTOOL_SECONDS = 30  # for one xdotool command
 TYPING_DELAY_MS = 20  # between the keys typed
-SCREEN = "1280x1024x24"  # Xvfb's screen
 
 
 class XFailed(AssertionError):
@@ -115,13 +114,6 @@ def lxterminal_command(working_directory, geometry="100x30"):
     """lxterminal, with a shell in `working_directory`."""
     return ["lxterminal", "--no-remote", f"--geometry={geometry}",
             f"--working-directory={working_directory}", "-e", "sh"]
-
-
-def on_own_display(command, with_bus=False):
-    """`command` run under an X server of its own, and with a session bus of its own too."""
-    bus = ["dbus-run-session", "--"] if with_bus else []
-    return ["xvfb-run", "--auto-servernum", f"--server-args=-screen 0 {SCREEN}", *bus,
-            *command]
 
 
 def turn_on_accessibility_bus():

@@ -41,8 +41,9 @@ trap clean_up EXIT
 apt_get install -o DPkg::Options::=--path-include=/usr/share/man/man6/tumblewood.6.gz \
   "$(realpath "$deb")" || fail "apt-get does not install $deb"
 
-/usr/games/tumblewood <tests/data/starves.in >"$played" || fail "the installed game ends with status $?"
-diff -u tests/data/starves.out "$played" || fail "the installed game plays another game"
+cmake -DGAME=/usr/games/tumblewood -DINPUT=tests/data/starves.in \
+  -DEXPECTED=tests/data/starves.out -DOUTPUT="$played" -P tests/run_piped.cmake ||
+  fail "the installed game plays another game"
 # Debian's own check of the hardening, less the two items it cannot see here: FORTIFY, which
 # has no call left to check (see the lintian override), and the CET marking, which Debian 12's
 # C start files lack, so that the linker leaves it off every program.

@@ -12,10 +12,13 @@ for file in tumblewood tumblewood.6 README.md LICENSE "${desktop_files[@]}"; do
   [ -f "$top/$file" ] || fail "not in $tarball: $file"
 done
 
-emulator=("${@:2}")
-if [ ${#emulator[@]} -gt 0 ]; then
-  command -v "${emulator[0]}" >/dev/null || fail "needs ${emulator[0]} (qemu-user) to play $tarball"
+emulator=${2-}
+game=$top/tumblewood
+if [ -n "$emulator" ]; then
+  command -v "$emulator" >/dev/null || fail "needs $emulator (qemu-user) to play $tarball"
+  game="$emulator;$game"
 fi
-"${emulator[@]}" "$top/tumblewood" <tests/data/starves.in | diff -u tests/data/starves.out - ||
+cmake -DGAME="$game" -DINPUT=tests/data/starves.in -DEXPECTED=tests/data/starves.out \
+  -DOUTPUT="$(dirname "$top")/starves.actual" -P tests/run_piped.cmake ||
   fail "the game in $tarball plays another game"
-echo "$tarball: holds what it should, and its game plays the same game${emulator[0]:+ under ${emulator[0]}}"
+echo "$tarball: holds what it should, and its game plays the same game${emulator:+ under $emulator}"

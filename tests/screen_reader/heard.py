@@ -4,13 +4,13 @@ a VTE terminal (lxterminal). At each step (load, the name, a word re-asked, exam
 checks: the lines of the game's update reach the bus once and in order, and Orca speaks each
 of them once and in order.
 
-Each target plays alone, under xvfb-run and dbus-run-session, with the accessibility bus on
-and Orca writing what it says to its debug log instead of a sound card. Every wait is bounded:
-a bus, a browser or an Orca that does not come up fails the target with a message saying so.
-The bus's events and Orca's log are kept in the logs folder.
+Each target plays alone, on an X display of its own and under dbus-run-session, with the
+accessibility bus on and Orca writing what it says to its debug log instead of a sound card.
+Every wait is bounded: a bus, a browser or an Orca that does not come up fails the target with
+a message saying so. The bus's events and Orca's log are kept in the logs folder.
 
 Run with Debian's python, which has pyatspi (python3-pyatspi, gir1.2-atspi-2.0), with xvfb,
-xauth, dbus, at-spi2-core, orca, xdotool, firefox-esr, chromium and lxterminal installed:
+dbus, at-spi2-core, orca, xdotool, firefox-esr, chromium and lxterminal installed:
 
     /usr/bin/python3 tests/screen_reader/heard.py --game build/play/tumblewood \\
         --site build/web/site --logs build/screen-reader [firefox chromium terminal]
@@ -37,6 +37,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 from drivers import game_text, x_terminal  # noqa: E402
 from drivers.processes import Children  # noqa: E402
 from drivers.waiting import WaitFailed, wait_for  # noqa: E402
+from drivers.x_display import XDisplay  # noqa: E402
 
 
 def lines_of(text):
@@ -449,13 +450,14 @@ def main():
         inside_command = [sys.executable, os.path.abspath(__file__), "--inside", name,
                           "--game", os.path.abspath(args.game), "--site",
                           os.path.abspath(args.site), "--logs", os.path.abspath(args.logs)]
-        command = ["timeout", "--kill-after=10", str(TARGET_SECONDS),
-                   *x_terminal.on_own_display(inside_command, with_bus=True)]
-        # The session's own chatter (the bus daemons, the X server) goes to a file, shown
-        # only if the target fails.
+        command = ["timeout", "--kill-after=10", str(TARGET_SECONDS), "dbus-run-session", "--",
+                   *inside_command]
+        # The session's own chatter (the bus daemons) goes to a file, shown only if the
+        # target fails.
         chatter = os.path.join(args.logs, f"{name}-session.log")
-        with open(chatter, "w", encoding="utf-8") as errors:
-            status = subprocess.run(command, stdin=subprocess.DEVNULL, stderr=errors).returncode
+        with open(chatter, "w", encoding="utf-8") as errors, XDisplay() as display:
+            status = subprocess.run(command, stdin=subprocess.DEVNULL, stderr=errors,
+                                    env=display.environment).returncode
         if status == 124:
             print(f"{name}: did not finish within {TARGET_SECONDS} s")
         if status != 0:
