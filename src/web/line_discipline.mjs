@@ -58,11 +58,7 @@ export class LineDiscipline {
       this.screen.echo('\r\n');
       this.send(this.line + '\n');
     } else if (character === BACKSPACE || character === CONTROL_H) {
-      const last = lastCharacter(this.line);
-      if (last !== '') {
-        this.line = this.line.slice(0, -last.length);
-        this.screen.erase(last);
-      }
+      this.takeBack();
     } else if (character === END_OF_INPUT) {
       // As at a terminal: a line with text in it is sent as it stands, without a line
       // break; an empty one ends the input.
@@ -75,6 +71,24 @@ export class LineDiscipline {
     } else if (character >= ' ') {
       this.line += character;
       this.screen.echo(character);
+    }
+  }
+
+  // Takes the last character of the line back, off the screen too, if the line has one.
+  takeBack() {
+    const last = lastCharacter(this.line);
+    if (last !== '') {
+      this.line = this.line.slice(0, -last.length);
+      this.screen.erase(last);
+    }
+  }
+
+  // Called once the game is over and reads no more: the line being typed would never be
+  // read, so it is taken back off the screen, as Backspace would take it, and the screen
+  // shows only what the game read.
+  close() {
+    while (this.line !== '') {
+      this.takeBack();
     }
   }
 

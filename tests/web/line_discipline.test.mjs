@@ -20,12 +20,13 @@ function recordingScreen() {
   };
 }
 
-// Feeds each piece as the terminal reports it, then reads everything sent, as the game
-// would: the text the game gets, what was echoed, and whether the input has ended.
+// Feeds each piece as the terminal reports it (null: the game is over), then reads
+// everything sent, as the game would: the text the game gets, what was echoed, and whether
+// the input has ended.
 async function type(pieces, readSize = 1024) {
   const screen = recordingScreen();
   const input = new LineDiscipline(screen);
-  pieces.forEach((piece) => input.receive(piece));
+  pieces.forEach((piece) => (piece === null ? input.close() : input.receive(piece)));
   const decoder = new TextDecoder();
   let read = '';
   while (input.sent.length > 0) {
@@ -48,6 +49,9 @@ test('typed keys are echoed and sent with a line break on Enter', async () => {
     { pieces: ['Zoe\u0301', '\x7f', '\r'], read: 'Zo\n', echoed: 'Zoe\u0301[-e\u0301]\r\n' },
     { pieces: ['\x1b[A', '\x1b[D', '\t', '5', '\r'], read: '5\n', echoed: '5\r\n' },
     { pieces: ['7'], read: '', echoed: '7' }, // not sent until Enter
+    // What is typed after the game's last read is taken back when the game ends.
+    { pieces: ['0\rZoe\u0301', null], read: '0\n', echoed: '0\r\nZoe\u0301[-e\u0301][-o][-Z]' },
+    { pieces: ['0\r', null], read: '0\n', echoed: '0\r\n' },
   ];
   for (const { pieces, read, echoed } of cases) {
     const got = await type(pieces);
