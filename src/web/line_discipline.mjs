@@ -11,6 +11,9 @@ const BACKSPACE = '\x7f';
 const CONTROL_H = '\b';
 const END_OF_INPUT = '\x04'; // Ctrl-D
 const ESCAPE = '\x1b';
+// The control characters that no key here stands for, dropped as typed or pasted: C0, and C1,
+// which a terminal obeys as its own (U+009B starts a control sequence, as ESC [ does).
+const CONTROL = /[\x00-\x1f\x80-\x9f]/; // eslint-disable-line no-control-regex
 
 const characters = new Intl.Segmenter(); // by grapheme, as it splits by default
 
@@ -68,7 +71,7 @@ export class LineDiscipline {
       } else {
         this.send(this.line);
       }
-    } else if (character >= ' ') {
+    } else if (!CONTROL.test(character)) {
       this.line += character;
       this.screen.echo(character);
     }
