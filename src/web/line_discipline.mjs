@@ -1,7 +1,8 @@
 // A terminal's line discipline for the game's input, as a terminal keeps it in cooked mode:
 // typed characters are echoed and gathered into a line, Backspace takes the last one back
 // (a whole character as shown: a letter with its accents, a wide character with its columns),
-// Enter sends the line with its line break, and Ctrl-D on an empty line ends the input.
+// Enter sends the line with its line break, and Ctrl-D on an empty line ends the input. Other
+// control characters are dropped, and a line still being typed when the game ends is taken back.
 // Sent lines wait in order until the game reads them, so answers typed ahead, several
 // answers on one line and pasted text are all taken in turn.
 
