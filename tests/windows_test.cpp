@@ -22,6 +22,7 @@
 #include <climits>
 #include <cstddef>
 #include <map>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -323,6 +324,7 @@ class RowAlone : public testing::TestWithParam<Row> {
   }
 };
 
+// A row is named by its name, in CTest's list and in what a failure says.
 template <typename Row>
 std::string rowName(const testing::TestParamInfo<Row>& info) {
   return info.param.name;
@@ -338,6 +340,8 @@ struct RuntimeRow {
   std::vector<std::string> calls;
   DWORD doserrno = 0;  // left by an earlier failure
 };
+
+void PrintTo(const RuntimeRow& row, std::ostream* out) { *out << row.name; }
 
 const RuntimeRow kRuntimeRows[] = {
     {"read", true, 8, {took(5)}, "rrrrr", {"_read(0, 8)"}},
@@ -427,6 +431,8 @@ struct ConsoleReadRow {
   std::size_t consoleReads;
 };
 
+void PrintTo(const ConsoleReadRow& row, std::ostream* out) { *out << row.name; }
+
 const ConsoleReadRow kConsoleReadRows[] = {
     {"line", {typed(u"Bruno\r\n")}, {{64, "Bruno\n"}}, 1},
     // The rest of a line waits for the next reads; only then is the console read again.
@@ -485,6 +491,8 @@ struct ConsoleWriteRow {
   std::vector<std::string> calls;
   std::u16string shown;
 };
+
+void PrintTo(const ConsoleWriteRow& row, std::ostream* out) { *out << row.name; }
 
 const std::string kPiece(4096, 'a');
 
@@ -579,6 +587,8 @@ struct ErrorRow {
   std::size_t size = 15;  // the line's, or beyond it: no more than the answers say is taken
 };
 
+void PrintTo(const ErrorRow& row, std::ostream* out) { *out << row.name; }
+
 const std::string kErrorLine = "tumblewood: no\n";
 
 const ErrorRow kErrorRows[] = {
@@ -622,6 +632,8 @@ struct ClearingRow {
   bool refused;
   std::vector<std::string> calls;
 };
+
+void PrintTo(const ClearingRow& row, std::ostream* out) { *out << row.name; }
 
 const ClearingRow kClearingRows[] = {
     {"not_a_console", false, false, {}},
