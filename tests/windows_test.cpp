@@ -292,20 +292,17 @@ auto withScript(Script& s, Call call, DWORD doserrno = 0) {
 const std::map<int, std::string> kErrorNames = {
     {EPIPE, "EPIPE"}, {EIO, "EIO"}, {EBADF, "EBADF"}, {ENOSPC, "ENOSPC"}, {EINVAL, "EINVAL"}};
 
-// What the game saw of a read or write: the count (for a read, the bytes themselves), the
-// end, or the failure, by errno's name.
+// What the game saw of a read or write: the failure, by errno's name; for a write the count,
+// and for a read the bytes themselves, or the end.
 std::string outcome(std::ptrdiff_t result, const char* read = nullptr) {
   if (result == -1) {
     const auto name = kErrorNames.find(errno);
     return "failed: " + (name != kErrorNames.end() ? name->second : std::to_string(errno));
   }
-  if (result == 0) {
-    return "end";
+  if (read == nullptr || result < 0) {
+    return std::to_string(result);
   }
-  if (result > 0 && read != nullptr) {
-    return {read, static_cast<std::size_t>(result)};
-  }
-  return std::to_string(result);
+  return result == 0 ? "end" : std::string(read, static_cast<std::size_t>(result));
 }
 
 // A size beyond what the runtime takes at once, and beyond 32 bits: cut to 32 bits, it is 8.
