@@ -205,16 +205,22 @@ BOOL WINAPI scriptedGetConsoleScreenBufferInfo(HANDLE console, PCONSOLE_SCREEN_B
   return TRUE;
 }
 
+// Fills `cells` cells from `from` with `what`, a character or colours: every cell is filled.
+BOOL scriptedFill(const char* function, HANDLE console, unsigned int what, DWORD cells, COORD from,
+                  LPDWORD done) {
+  script->calls.push_back(std::string(function) + "(" + streamName(console) + ", " +
+                          std::to_string(what) + ", " + std::to_string(cells) + ", " + at(from) +
+                          ")");
+  *done = cells;
+  return TRUE;
+}
+
 BOOL WINAPI scriptedFillConsoleOutputCharacterW(HANDLE console, WCHAR character, DWORD cells,
                                                 COORD from, LPDWORD done) {
   if (script == nullptr) {
     return __real___imp_FillConsoleOutputCharacterW(console, character, cells, from, done);
   }
-  script->calls.push_back("FillConsoleOutputCharacterW(" + streamName(console) + ", " +
-                          std::to_string(character) + ", " + std::to_string(cells) + ", " +
-                          at(from) + ")");
-  *done = cells;
-  return TRUE;
+  return scriptedFill("FillConsoleOutputCharacterW", console, character, cells, from, done);
 }
 
 BOOL WINAPI scriptedFillConsoleOutputAttribute(HANDLE console, WORD attribute, DWORD cells,
@@ -222,11 +228,7 @@ BOOL WINAPI scriptedFillConsoleOutputAttribute(HANDLE console, WORD attribute, D
   if (script == nullptr) {
     return __real___imp_FillConsoleOutputAttribute(console, attribute, cells, from, done);
   }
-  script->calls.push_back("FillConsoleOutputAttribute(" + streamName(console) + ", " +
-                          std::to_string(attribute) + ", " + std::to_string(cells) + ", " +
-                          at(from) + ")");
-  *done = cells;
-  return TRUE;
+  return scriptedFill("FillConsoleOutputAttribute", console, attribute, cells, from, done);
 }
 
 BOOL WINAPI scriptedSetConsoleCursorPosition(HANDLE console, COORD place) {
