@@ -12,9 +12,10 @@ A game is played to its second day and ended: by 0 (game_quit), by Ctrl-Z then E
 ends input at a Windows console (game_ctrl-z), or by closing the terminal at the menu
 (game_hangup), when the game must say on standard error that it cannot read, and exit with
 status 1; otherwise with status 0. Every prompt must be on screen before its answer is
-typed; after a menu answer the screen must be cleared with the action's text at the top, and
-after a feeding amount not. No escape text may show anywhere, and the raw output must not
-hold a terminal's clearing sequence: a console is cleared through its own interface.
+typed; after a menu answer the screen must be cleared, with the action's text at the top and
+not a fragment of what it showed before, and after a feeding amount not. No escape text may
+show anywhere, and the raw output must not hold a terminal's clearing sequence: a console is
+cleared through its own interface.
 
 A naming case (name_...) only names the bear, and the name must come back exactly in the
 greeting and in the menu; then 0 quits.
@@ -35,11 +36,12 @@ MENU_END = game_text.line("menu", day=1, name=BEAR)
 @dataclass
 class Step:
     """What to type, then what must show, in order: each (text, whether at the top of the
-    screen), and what must be gone from the screen after that."""
+    screen). With `whole`, the lines that the whole screen must hold after that, and nothing
+    more: a screen cleared keeps not a fragment of what it showed before."""
 
     typed: str
     shows: list
-    gone: tuple = ()
+    whole: list = None
 
 
 # A menu answer clears the screen: its text is awaited at the top first, as the menu's last
@@ -49,7 +51,7 @@ class Step:
 GAME = [
     Step(BEAR, [(MENU_END, False)]),
     Step("6", [(game_text.line("new_bear_report", 0), True), (MENU_END, False)],
-         gone=(NAME_QUESTION,)),
+         whole=game_text.lines("new_bear_report") + game_text.lines("menu", day=1, name=BEAR)),
     Step("1 2 1", [(game_text.line("menu", 2, day=2, name=BEAR), False), (MENU_END, False),
                    (game_text.line("berries_question", berries=10), True)]),
 ]
@@ -97,8 +99,8 @@ def play_and_end(console, ending):
         console.type(step.typed)
         for text, at_top in step.shows:
             screen = console.wait_for_text(text, at_top)
-        for text in step.gone:
-            expect_absent(text, "screen", screen)
+        if step.whole is not None:
+            expect_whole_screen(step.whole, screen)
     if ending == "hangup":
         expect_hangup_reported(console)
         return
@@ -144,6 +146,16 @@ def expect_status(console, expected):
     status = console.wait_for_exit()
     if status != expected:
         raise AssertionError(f"the game ended with status {status}, not {expected}")
+
+
+def expect_whole_screen(lines, screen):
+    """The screen holds `lines` from its top, and blank rows below them. (tmux leaves out the
+    spaces at the end of a row.)"""
+    expected = [line.rstrip(" ") for line in lines]
+    if screen.rstrip("\n").split("\n") != expected:
+        shown = "\n".join(expected)
+        raise AssertionError(f"the screen holds more than the game wrote since it cleared it, "
+                             f"which is:\n{shown}\n\nthe screen:\n{screen}")
 
 
 def expect_absent(text, where, shown):
