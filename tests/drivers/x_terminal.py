@@ -3,13 +3,17 @@ xterm, which writes a log of what it shows, and lxterminal, a VTE terminal that 
 text to a screen reader. Also the display itself: a command run under its own Xvfb and,
 for a screen reader, its own session bus with the accessibility bus turned on."""
 
+import contextlib
 import os
+import select
 import shutil
 import subprocess
 
+from . import processes
 from .waiting import wait_for
 
 XDOTOOL_SECONDS = 30  # for one xdotool command
+DISPLAY_SECONDS = 30  # for Xvfb to say which display it took
 TYPING_DELAY_MS = 20  # between the keys typed
 SCREEN = "1280x1024x24"  # Xvfb's screen
 
@@ -122,6 +126,33 @@ def on_own_display(command, with_bus=False):
     bus = ["dbus-run-session", "--"] if with_bus else []
     return ["xvfb-run", "--auto-servernum", f"--server-args=-screen 0 {SCREEN}", *bus,
             *command]
+
+
+@contextlib.contextmanager
+def own_display():
+    """An Xvfb of its own, for the block: yields the display's name (":N"). Xvfb picks a free
+    display itself and writes its number to a pipe (-displayfd), so two never meet."""
+    read_end, write_end = os.pipe()
+    try:
+        server = processes.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
+                                  "-nolisten", "tcp"], pass_fds=(write_end,),
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+    finally:
+        os.close(write_end)
+    try:
+        number = b""
+        while not number.endswith(b"\n"):
+            if not select.select([read_end], [], [], DISPLAY_SECONDS)[0]:
+                raise XFailed(f"Xvfb named no display within {DISPLAY_SECONDS} s")
+            piece = os.read(read_end, 16)
+            if not piece:
+                raise XFailed(f"Xvfb ended ({server.poll()}) before naming a display")
+            number += piece
+        yield f":{number.decode().strip()}"
+    finally:
+        os.close(read_end)
+        processes.end_group(server)
 
 
 def turn_on_accessibility_bus():

@@ -15,7 +15,7 @@ import urllib.request
 
 from selenium.webdriver.common.keys import Keys
 
-from play_in_chromium import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME, menu_line
+from play_in_browser import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME, menu_line
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from drivers.browser import (Player, browser_test_arguments, console_errors,  # noqa: E402
