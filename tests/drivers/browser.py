@@ -189,7 +189,7 @@ class FirefoxOverBidi:
 
     def set_script_timeout(self, seconds):
         self.script_seconds = seconds
-        self.send("scriptTimeout", seconds=seconds)
+        self.send("scriptTimeout", limit=seconds)
 
     def execute_async_script(self, body, *args):
         return self.send("script", seconds=self.script_seconds + COMMAND_SECONDS, body=body,
@@ -295,6 +295,19 @@ def reload(browser, host):
 
 
 GAME_READY = "return !!document.querySelector('.xterm-helper-textarea')"
+SHOWN = "return [document.title, document.body ? document.body.innerText : '']"
+SHOWN_LINES = 4  # of a page that is not the game, for a failure to quote
+
+
+def shown_instead(browser):
+    """What the page (or the game's frame) shows, for a failure to say: the engine, the
+    page's title and its first lines, as an error page gives them."""
+    try:
+        title, text = browser.execute_script(SHOWN)
+    except Exception as error:  # pylint: disable=broad-except
+        return f"in {browser.engine}, a page that runs no script ({str(error).strip()[:200]})"
+    lines = [line.strip() for line in text.splitlines() if line.strip()]
+    return f"in {browser.engine} a page titled {title!r} that says {' | '.join(lines[:SHOWN_LINES])!r}"
 
 
 def enter_frame(browser):

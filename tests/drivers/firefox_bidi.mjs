@@ -20,6 +20,9 @@ const browser = await puppeteer.launch({
   executablePath: firefox,
   headless: true,
   defaultViewport: { width: Number(width), height: Number(height) },
+  // A page left is gone, not kept for the Back button: a new worker waits for the pages
+  // that the old one controls to go.
+  extraPrefsFirefox: { 'browser.sessionhistory.max_total_viewers': 0 },
 });
 // A tab of its own: headless Firefox gives the focus to a new tab, not to its first one,
 // and a player's window has the focus.
@@ -100,8 +103,8 @@ const COMMANDS = {
   get: ({ url }) => navigated(page.goto(url, { waitUntil: 'load' })),
   refresh: () => navigated(page.reload({ waitUntil: 'load' })),
   script: runScript,
-  scriptTimeout: ({ seconds }) => {
-    scriptSeconds = seconds;
+  scriptTimeout: ({ limit }) => {
+    scriptSeconds = limit;
     return null;
   },
   keys: ({ text }) => typeKeys(text),

@@ -50,6 +50,7 @@ PORTAL_PAGE = """<!doctype html>
 <head>
   <meta charset="utf-8">
   <title>Games to play in the browser</title>
+  <link rel="icon" href="data:,">
 </head>
 <body>
   <h1>Games to play in the browser</h1>
