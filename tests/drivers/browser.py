@@ -282,8 +282,9 @@ def visit(browser, host, address=None):
     """Opens `address` (the host's address for a return visit, by default) as a player does.
     When the game is in another site's frame, clicks into the frame once the game is there,
     which gives it the keys, and works in the frame from then on."""
-    browser.get(address or host.revisit)
-    if host.framed:
+    address = address or host.revisit
+    browser.get(address)
+    if host.framed and address == host.revisit:
         enter_frame(browser)
 
 

@@ -3,8 +3,9 @@ line names: after one visit, its service worker holds the site (and Chromium fin
 installable); a second visit is answered by the worker and plays; and with the host stopped
 a reload plays a whole game from that cache, under the page's Content-Security-Policy and
 with no error in the console. Then the host comes back with a new version of the site,
-which takes over once the old page is gone and leaves its cache the only one. A visit that
-shows anything but the game fails, saying what the player saw instead."""
+which takes over once the old page is gone and leaves its cache the only one. In another
+site's frame, the game has a worker of its own, which the game's own address at the top does
+not share. A visit that shows anything but the game fails, saying what the player saw."""
 
 import os
 import re
@@ -206,6 +207,15 @@ def check_update(browser, player, host, version):
     player.wait_for("the new version plays", has_line(WELCOME))
 
 
+def check_frame_has_own_worker(browser, player, host):
+    """The frame's worker is the frame's alone, kept under the portal's site: the game's own
+    address, opened at the top, is not answered by it."""
+    open_game(browser, player, host, "visit to the game's own address", host.address)
+    controlled = browser.execute_script("return navigator.serviceWorker.controller !== null")
+    assert not controlled, "the worker of the game in another site's frame answers the game's "\
+        "own address too: the browser does not keep a frame's worker apart"
+
+
 def main():
     parser = browser_test_arguments(__doc__, engines=True)
     args = parser.parse_args()
@@ -227,6 +237,8 @@ def main():
             updated, version = new_version(args.site, folder)
             host.serve(updated)
             check_update(browser, player, host, version)
+            if host.framed:
+                check_frame_has_own_worker(browser, player, host)
     print(f"{args.engine}, {args.mode} host: played on the first visit, on the second from the "
           "service worker, and offline; an update took over and left its cache alone")
     return 0
