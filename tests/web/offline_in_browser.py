@@ -120,7 +120,8 @@ def second_visit(browser, player, host):
     """With the host up, the worker answers the page and every file it loads, and it plays."""
     open_game(browser, player, host, "second visit")
     found = browser.execute_async_script(ANSWERED_BY_WORKER)
-    assert found["controlled"], "the second visit is not answered by the service worker"
+    assert found["controlled"], ("the second visit showed the game from the network, not from "
+                                 "the service worker: with the host stopped it would not play")
     assert not found["missing"], f"the worker's cache lacks what the page loaded: {found}"
     play_short_game(player)
 

@@ -1,9 +1,10 @@
 """A player whose browser holds the service worker that cached the start page as a
 clean-address host redirects it gets the game back from the mended site, within two visits,
 without clearing anything, and the mended worker takes over. That worker (tests/web/fixtures)
-is written over the built site's files, as its release wrote it: on such a host its second
-visit shows Chromium and WebKit no game (Firefox takes the copy from its cache as a page).
-Then the host serves the built site, and the player comes back."""
+is written over the built site's files, as its release wrote it: on such a host it answers
+no second visit with the game (Chromium and WebKit show an error page, Firefox the game from
+the network, which no longer plays offline). Then the host serves the built site, and the
+player comes back."""
 
 import os
 import re
@@ -24,7 +25,6 @@ OLD_WORKER = os.path.join(HERE, "fixtures", "worker_that_caches_redirects.js")
 WORKER_MAKER = os.path.join(HERE, "..", "..", "src", "web", "make_service_worker.mjs")
 LISTED = re.compile(r'^  \{"path":"([^"]+)"', re.MULTILINE)
 VISITS = ("first", "second")  # of the mended site, within which the game is back
-REFUSE_REDIRECTED = {"chromium", "webkitgtk"}  # engines that show no page for the old cache
 TAKE_OVER_VISITS = 10  # after the game is back, for the mended worker to take over
 
 # Whether a worker is installing or waiting, and the site's caches.
@@ -92,11 +92,12 @@ def main():
             open_game(browser, player, host, "first visit", host.entry)
             state = service_worker_state(browser)
             assert state == "activated", f"the old service worker is {state}"
-            seen = shows_game(browser, player, host, "second visit")
-            if args.engine in REFUSE_REDIRECTED:
-                assert seen, ("the old worker's second visit showed the game: the host did "
-                              "not redirect as a clean-address host does")
-            print(f"with the old worker: {seen or 'the second visit showed the game'}")
+            seen = shows_game(browser, player, host, "second visit") or (
+                "the second visit showed the game from the network" if not browser.execute_script(
+                    "return navigator.serviceWorker.controller !== null") else None)
+            assert seen, ("the old worker answered the second visit with the game: the host "
+                          "did not redirect as a clean-address host does")
+            print(f"with the old worker: {seen}")
 
             host.stop()
             host.serve(mended)
