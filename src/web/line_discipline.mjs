@@ -1,7 +1,8 @@
 // A terminal's line discipline for the game's input, as a terminal keeps it in cooked mode:
 // typed characters are echoed and gathered into a line, Backspace takes the last one back
 // (a whole character as shown: a letter with its accents, a wide character with its columns),
-// Enter sends the line with its line break, and Ctrl-D on an empty line ends the input.
+// Enter sends the line with its line break, and Ctrl-D on an empty line ends the input. Other
+// control characters are dropped, and a line still being typed when the game ends is taken back.
 // Sent lines wait in order until the game reads them, so answers typed ahead, several
 // answers on one line and pasted text are all taken in turn.
 
@@ -11,6 +12,9 @@ const BACKSPACE = '\x7f';
 const CONTROL_H = '\b';
 const END_OF_INPUT = '\x04'; // Ctrl-D
 const ESCAPE = '\x1b';
+// The control characters that no key here stands for, dropped as typed or pasted: C0, and C1,
+// which a terminal obeys as its own (U+009B starts a control sequence, as ESC [ does).
+const CONTROL = /[\x00-\x1f\x80-\x9f]/; // eslint-disable-line no-control-regex
 
 const characters = new Intl.Segmenter(); // by grapheme, as it splits by default
 
@@ -58,11 +62,7 @@ export class LineDiscipline {
       this.screen.echo('\r\n');
       this.send(this.line + '\n');
     } else if (character === BACKSPACE || character === CONTROL_H) {
-      const last = lastCharacter(this.line);
-      if (last !== '') {
-        this.line = this.line.slice(0, -last.length);
-        this.screen.erase(last);
-      }
+      this.takeBack();
     } else if (character === END_OF_INPUT) {
       // As at a terminal: a line with text in it is sent as it stands, without a line
       // break; an empty one ends the input.
@@ -72,9 +72,27 @@ export class LineDiscipline {
       } else {
         this.send(this.line);
       }
-    } else if (character >= ' ') {
+    } else if (!CONTROL.test(character)) {
       this.line += character;
       this.screen.echo(character);
+    }
+  }
+
+  // Takes the last character of the line back, off the screen too, if the line has one.
+  takeBack() {
+    const last = lastCharacter(this.line);
+    if (last !== '') {
+      this.line = this.line.slice(0, -last.length);
+      this.screen.erase(last);
+    }
+  }
+
+  // Called once the game is over and reads no more: the line being typed would never be
+  // read, so it is taken back off the screen, as Backspace would take it, and the screen
+  // shows only what the game read.
+  close() {
+    while (this.line !== '') {
+      this.takeBack();
     }
   }
 

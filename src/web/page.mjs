@@ -237,8 +237,10 @@ function startGame() {
   }).catch(() => endGame(GAME_FAILED));
 }
 
-// Shows the page's own line below the game's last text.
+// Shows the page's own line below the game's last text, with nothing of what was typed after
+// the game's last read: the game never reads it.
 function showGameOver(gameInput, message) {
+  gameInput.close();
   if (input === gameInput) {
     input = null;
   }

@@ -20,12 +20,13 @@ function recordingScreen() {
   };
 }
 
-// Feeds each piece as the terminal reports it, then reads everything sent, as the game
-// would: the text the game gets, what was echoed, and whether the input has ended.
+// Feeds each piece as the terminal reports it (null: the game is over), then reads
+// everything sent, as the game would: the text the game gets, what was echoed, and whether
+// the input has ended.
 async function type(pieces, readSize = 1024) {
   const screen = recordingScreen();
   const input = new LineDiscipline(screen);
-  pieces.forEach((piece) => input.receive(piece));
+  pieces.forEach((piece) => (piece === null ? input.close() : input.receive(piece)));
   const decoder = new TextDecoder();
   let read = '';
   while (input.sent.length > 0) {
@@ -47,7 +48,20 @@ test('typed keys are echoed and sent with a line break on Enter', async () => {
     { pieces: ['熊', '熊', '\b', 'x', '\r'], read: '熊x\n', echoed: '熊熊[-熊]x\r\n' },
     { pieces: ['Zoe\u0301', '\x7f', '\r'], read: 'Zo\n', echoed: 'Zoe\u0301[-e\u0301]\r\n' },
     { pieces: ['\x1b[A', '\x1b[D', '\t', '5', '\r'], read: '5\n', echoed: '5\r\n' },
+    // Other control characters are dropped, C1 as well as C0, typed or pasted.
+    {
+      pieces: ['\x00B\x1fo\x80', '\x9b2J\x9f\xa0', '\r'],
+      read: 'Bo2J\xa0\n',
+      echoed: 'Bo2J\xa0\r\n',
+    },
     { pieces: ['7'], read: '', echoed: '7' }, // not sent until Enter
+    // What is typed after the game's last read is taken back when the game ends.
+    {
+      pieces: ['0\rZoe\u0301', null],
+      read: '0\n',
+      echoed: '0\r\nZoe\u0301[-e\u0301][-o][-Z]',
+    },
+    { pieces: ['0\r', null], read: '0\n', echoed: '0\r\n' },
   ];
   for (const { pieces, read, echoed } of cases) {
     const got = await type(pieces);

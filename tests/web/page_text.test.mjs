@@ -11,6 +11,11 @@ test('a screen reader gets the lines shown, without escape sequences or blank li
       text: '\x1b[H\x1b[2J\x1b[3JWelcome. \n\nYou have a bear.\n\x1b[1;33mOver.\x1b[0m\n',
       lines: ['Welcome.', 'You have a bear.', 'Over.'],
     },
+    // Lines ended by CR LF, as the page once wrote its own: one line each, without the CR.
+    {
+      text: 'Welcome. \r\nYou have a bear.\r\n\x1b[1;33mOver.\x1b[0m\r\n',
+      lines: ['Welcome.', 'You have a bear.', 'Over.'],
+    },
     { text: '  \n \t\n', lines: [] },
     // Text cut off inside an escape sequence, and other control characters, say nothing.
     { text: 'Bruno\x07. \x1b', lines: ['Bruno.'] },

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import test from 'node:test';
 
+import { LineDiscipline } from '../../src/web/line_discipline.mjs';
 import { ScreenWriter, cellWidth } from '../../src/web/screen_writer.mjs';
 
 // A terminal `columns` wide that turns a line feed into a line break, with the few escape
@@ -264,6 +265,28 @@ test('typed characters covered by the game\'s text are typed again after its pro
   assert.deepEqual(early.terminal.rows, ['Name? B']);
 });
 
+test("text typed after a game's last read shows neither after its end nor in the next game", () => {
+  // The page's order: the game's text is flushed at each read; at its end the input is closed
+  // before the last text and the page's own line are flushed.
+  const { terminal, writer } = writerOn(20);
+  const game = new LineDiscipline(writer);
+  writer.show('Name?\n');
+  writer.flush();
+  game.receive('Bruno\r0\rabc'); // pasted: the game reads the name and 0, and ends
+  writer.show('\x1b[H\x1b[2JDay 1?\n');
+  writer.flush();
+  assert.deepEqual(terminal.rows.slice(0, 2), ['Day 1?', 'abc']);
+  writer.show('Bye.\n');
+  game.close();
+  writer.show('Over.\n');
+  writer.flush();
+
+  const next = new LineDiscipline(writer);
+  writer.show('Name?\n');
+  writer.flush();
+  next.receive('Zed');
+  assert.deepEqual(terminal.rows, ['Day 1?', 'Bye.', 'Over.', 'Name?', 'Zed']);
+});
 
 test('cell widths, as the terminal counts them', () => {
   const cases = [
