@@ -307,8 +307,8 @@ def shown_instead(browser):
         title, text = browser.execute_script(SHOWN)
     except Exception as error:  # pylint: disable=broad-except
         return f"in {browser.engine}, a page that runs no script ({str(error).strip()[:200]})"
-    lines = [line.strip() for line in text.splitlines() if line.strip()]
-    return f"in {browser.engine} a page titled {title!r} that says {' | '.join(lines[:SHOWN_LINES])!r}"
+    lines = [line.strip() for line in text.splitlines() if line.strip()][:SHOWN_LINES]
+    return f"in {browser.engine} a page titled {title!r} that says {' | '.join(lines)!r}"
 
 
 def enter_frame(browser):

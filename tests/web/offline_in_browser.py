@@ -26,6 +26,8 @@ from drivers.browser import (Player, browser_test_arguments, console_errors,  # 
                              shown_instead, site_in_browser, visit)
 from drivers.waiting import WaitFailed  # noqa: E402
 
+IS_THE_PAGE = "return document.getElementById('terminal') !== null"
+
 # Whether the worker answers the page, and which of the files that the page loaded its
 # cache does not hold. The start page is kept as index.html.
 ANSWERED_BY_WORKER = """
@@ -95,6 +97,8 @@ def open_game(browser, player, host, which, address=None):
     saying what the player saw if that is not the game."""
     try:
         visit(browser, host, address)
+        if not browser.execute_script(IS_THE_PAGE):  # loaded, and not the game's page
+            raise WaitFailed("not the game's page")
         player.wait_for(f"the welcome shows on the {which}",
                         lambda shown: WELCOME in shown and ASKS_NAME in shown)
     except WaitFailed as failure:

@@ -25,6 +25,10 @@ OLD_WORKER = os.path.join(HERE, "fixtures", "worker_that_caches_redirects.js")
 WORKER_MAKER = os.path.join(HERE, "..", "..", "src", "web", "make_service_worker.mjs")
 LISTED = re.compile(r'^  \{"path":"([^"]+)"', re.MULTILINE)
 VISITS = ("first", "second")  # of the mended site, within which the game is back
+# A player who sees no game looks at what shows for a moment before coming back. Chromium and
+# WebKit fetch the new worker a moment after the failed visit: a visit within two seconds
+# finds it still installing, and the old one still answering.
+LOOK_SECONDS = 5
 TAKE_OVER_VISITS = 10  # after the game is back, for the mended worker to take over
 
 # Whether a worker is installing or waiting, and the site's caches.
@@ -52,12 +56,25 @@ def old_site(site, folder, node):
 
 
 def shows_game(browser, player, host, which):
-    """Whether the `which` visit shows the game; what it shows instead if not."""
+    """Whether the `which` visit shows the game; what it shows instead if not, which the
+    player looks at for a moment before coming back."""
     try:
         open_game(browser, player, host, which)
         return None
     except AssertionError as failure:
+        time.sleep(LOOK_SECONDS)
         return str(failure)
+
+
+def old_worker_fails(browser, player, host):
+    """What the old worker's second visit shows instead of the game from its cache."""
+    seen = shows_game(browser, player, host, "second visit")
+    if seen is None and not browser.execute_script(
+            "return navigator.serviceWorker.controller !== null"):
+        seen = "the second visit showed the game from the network, not from the worker"
+    assert seen, ("the old worker answered the second visit with the game: the host did not "
+                  "redirect as a clean-address host does")
+    return seen
 
 
 def check_taken_over(browser, player, host, version):
@@ -92,12 +109,7 @@ def main():
             open_game(browser, player, host, "first visit", host.entry)
             state = service_worker_state(browser)
             assert state == "activated", f"the old service worker is {state}"
-            seen = shows_game(browser, player, host, "second visit") or (
-                "the second visit showed the game from the network" if not browser.execute_script(
-                    "return navigator.serviceWorker.controller !== null") else None)
-            assert seen, ("the old worker answered the second visit with the game: the host "
-                          "did not redirect as a clean-address host does")
-            print(f"with the old worker: {seen}")
+            print(f"with the old worker: {old_worker_fails(browser, player, host)}")
 
             host.stop()
             host.serve(mended)
