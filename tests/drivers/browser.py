@@ -176,14 +176,6 @@ class FirefoxOverBidi:
     def refresh(self):
         self.send("refresh")
 
-    @property
-    def title(self):
-        return self.send("title")
-
-    @property
-    def current_url(self):
-        return self.send("url")
-
     def execute_script(self, body, *args):
         return self.send("script", body=body, args=list(args), isAsync=False)
 

@@ -108,15 +108,22 @@ const COMMANDS = {
     return null;
   },
   keys: ({ text }) => typeKeys(text),
-  click: async ({ selector }) => (await (await element(selector)).click(), null),
+  click: async ({ selector }) => {
+    await (await element(selector)).click();
+    return null;
+  },
   frame: async ({ selector }) => {
     frame = selector ? await (await element(selector)).contentFrame() : page.mainFrame();
     return null;
   },
-  title: () => page.title(),
-  url: () => page.url(),
-  viewport: ({ width: w, height: h }) => page.setViewport({ width: w, height: h }),
-  screenshot: async ({ path }) => (await page.screenshot({ path }), null),
+  viewport: async ({ width: w, height: h }) => {
+    await page.setViewport({ width: w, height: h });
+    return null;
+  },
+  screenshot: async ({ path }) => {
+    await page.screenshot({ path });
+    return null;
+  },
   errors: () => errors.splice(0),
 };
 
