@@ -33,9 +33,22 @@ async function precache() {
       if (!response.ok) {
         throw new Error(`${path}: ${response.status} ${response.statusText}`);
       }
-      await cache.put(path, response);
+      await cache.put(path, await answerable(response));
     }),
   );
+}
+
+// A host may redirect a file on its way: hosts that serve clean addresses send index.html to
+// its folder with a 308. Browsers refuse a response marked as redirected as the answer to a
+// navigation, so the cache keeps a fresh copy instead, the same bytes, status and headers.
+// Copying, rather than asking for the folder's own address, holds for whatever a host
+// redirects, and keeps each file under the name whose hash was checked.
+async function answerable(response) {
+  if (!response.redirected) {
+    return response;
+  }
+  const { status, statusText, headers } = response;
+  return new Response(await response.blob(), { status, statusText, headers });
 }
 
 async function deleteOlderCaches() {

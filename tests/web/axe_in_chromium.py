@@ -7,7 +7,7 @@ import sys
 
 from selenium.webdriver.common.keys import Keys
 
-from play_in_chromium import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME
+from play_in_browser import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from drivers.browser import (Player, browser_test_arguments, console_errors, finish,  # noqa: E402

@@ -10,7 +10,7 @@ import sys
 
 from selenium.webdriver.support.ui import WebDriverWait
 
-from play_in_chromium import ASKS_NAME, GAME_OVER, QUIT_LINE, REPORT_TOP, WELCOME, menu_line
+from play_in_browser import ASKS_NAME, GAME_OVER, QUIT_LINE, REPORT_TOP, WELCOME, menu_line
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from drivers import game_text  # noqa: E402

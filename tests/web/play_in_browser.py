@@ -1,5 +1,6 @@
-"""Plays the built site in headless Chromium as a player would, reading what the terminal
-shows after each answer, and saves a screenshot of the end."""
+"""Plays the built site as a player would, in the engine and behind the kind of host that
+the command line names, reading what the terminal shows after each answer, and saves a
+screenshot of the end. In another site's frame, the game takes the keys after a click."""
 
 import os
 import sys
@@ -11,7 +12,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from drivers import game_text  # noqa: E402
 from drivers.browser import (Player, browser_test_arguments,  # noqa: E402
                              check_content_note, has_line, screenshot_after,
-                             site_in_chromium)
+                             site_in_browser, visit)
 
 WELCOME = game_text.line("welcome", 0).strip()
 ASKS_NAME = game_text.line("welcome")
@@ -26,7 +27,8 @@ def menu_line(index, name):
 
 
 def check_page(browser):
-    assert browser.title == "Tumblewood", browser.title
+    title = browser.execute_script("return document.title")
+    assert title == "Tumblewood", title
     headings = browser.execute_script("return document.querySelectorAll('h1').length")
     assert headings == 1, f"{headings} headings"
     focused = browser.execute_script("return document.activeElement.className")
@@ -41,9 +43,9 @@ def check_page(browser):
     check_content_note(browser)
 
 
-def play(browser, site):
+def play(browser, host):
     player = Player(browser)
-    browser.get(site)
+    visit(browser, host, host.entry)
     player.wait_for("the welcome shows", lambda shown: WELCOME in shown and ASKS_NAME in shown)
     check_page(browser)
 
@@ -81,9 +83,12 @@ def check_requests_stay(browser, site):
 
 def check_phone_width(browser):
     """At a phone's width the terminal refits: nothing sticks out to the side, and the text
-    keeps a legible size."""
-    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                            {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True})
+    keeps a legible size. Chromium plays a phone; the others take a window that narrow."""
+    if browser.engine == "chromium":
+        browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True})
+    else:
+        browser.set_window_size(390, 844)
     WebDriverWait(browser, 10).until(lambda browser: browser.execute_script(
         "return document.querySelector('.xterm-screen').getBoundingClientRect().right"
         " <= window.innerWidth && document.documentElement.scrollWidth <= window.innerWidth"))
@@ -93,16 +98,18 @@ def check_phone_width(browser):
 
 
 def main():
-    parser = browser_test_arguments(__doc__)
+    parser = browser_test_arguments(__doc__, engines=True)
     args = parser.parse_args()
+    shots = f"{args.engine}-{args.mode}"
 
-    with site_in_chromium(args) as (browser, host):
-        with screenshot_after(browser, args.screenshots, "chromium-game.png"):
-            play(browser, host.address)
+    with site_in_browser(args) as (browser, host):
+        with screenshot_after(browser, args.screenshots, f"{shots}-game.png"):
+            play(browser, host)
             check_requests_stay(browser, host.address)
-        with screenshot_after(browser, args.screenshots, "chromium-phone.png"):
-            check_phone_width(browser)
-    print("played a whole game and started another in headless Chromium")
+        if not host.framed:  # a frame's width is the portal's to choose
+            with screenshot_after(browser, args.screenshots, f"{shots}-phone.png"):
+                check_phone_width(browser)
+    print(f"played a whole game and started another in {args.engine}, {args.mode} host")
     return 0
 
 

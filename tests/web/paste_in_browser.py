@@ -1,6 +1,6 @@
-"""Pastes a whole game into the site in headless Chromium, with text after its last answer:
-the game ends without reading that text, and the screen drops it too, so that it shows
-neither after the game-over line nor in the next game."""
+"""Pastes a whole game into the site, in the engine that the command line names, with text
+after its last answer: the game ends without reading that text, and the screen drops it too,
+so that it shows neither after the game-over line nor in the next game."""
 
 import os
 import sys
@@ -10,25 +10,27 @@ from selenium.webdriver.common.keys import Keys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from drivers import game_text  # noqa: E402
 from drivers.browser import (Player, browser_test_arguments, has_line,  # noqa: E402
-                             screenshot_after, site_in_chromium, without_blank_end)
+                             screenshot_after, site_in_browser, visit, without_blank_end)
 
 ASKS_NAME = game_text.line("welcome")
 QUIT_LINE = game_text.line("menu")
 GAME_OVER = game_text.line("web_game_over")
 LEFT_OVER = "abc"  # typed after the answer that ends the game
 
-# A paste as the browser delivers one to the terminal: a paste event on its text box.
+# A paste as the browser delivers one to the terminal: a paste event on its text box. Firefox
+# fills a made paste event's clipboard from `dataType` and `data`, not from a DataTransfer.
 PASTE_SCRIPT = """
 const pasted = new DataTransfer();
 pasted.setData('text/plain', arguments[0]);
-document.activeElement.dispatchEvent(
-  new ClipboardEvent('paste', {clipboardData: pasted, bubbles: true, cancelable: true}));
+document.activeElement.dispatchEvent(new ClipboardEvent('paste', {
+  clipboardData: pasted, dataType: 'text/plain', data: arguments[0], bubbles: true,
+  cancelable: true}));
 """
 
 
-def play(browser, site):
+def play(browser, host):
     player = Player(browser)
-    browser.get(site)
+    visit(browser, host, host.entry)
     player.wait_for("the game asks for a name", has_line(ASKS_NAME))
 
     browser.execute_script(PASTE_SCRIPT, f"Bruno\n0\n{LEFT_OVER}")
@@ -48,11 +50,12 @@ def play(browser, site):
 
 
 def main():
-    args = browser_test_arguments(__doc__).parse_args()
-    with site_in_chromium(args) as (browser, host):
-        with screenshot_after(browser, args.screenshots, "chromium-paste.png"):
-            play(browser, host.address)
-    print("a pasted game's left-over text was dropped by the game and the screen alike")
+    args = browser_test_arguments(__doc__, engines=True).parse_args()
+    with site_in_browser(args) as (browser, host):
+        with screenshot_after(browser, args.screenshots, f"{args.engine}-paste.png"):
+            play(browser, host)
+    print(f"{args.engine}: a pasted game's left-over text was dropped by the game and the "
+          "screen alike")
     return 0
 
 
