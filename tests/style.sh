@@ -14,10 +14,7 @@ fail() {
   exit 1
 }
 
-report=$(cmake -P cmake/needs.cmake check style 2>&1) || {
-  sed -n '/needs what/,/apt-get install/p' <<<"$report" >&2
-  exit 1
-}
+cmake -P cmake/needs.cmake check style || fail "lacks what it needs (see above)"
 
 # Runs clang-tidy over the sources under the folders matched by $2 as the build in $1
 # compiles them, with the extra compiler flags given after those two; prints only the

@@ -336,7 +336,7 @@ class Player:
 
     def type(self, keys):
         """Types into whatever has the focus, as a person at the keyboard does."""
-        if getattr(self.browser, "engine", "chromium") == "webkitgtk":
+        if self.browser.engine == "webkitgtk":
             # WebKitWebDriver loses the focused element of a frame; the keyboard does not.
             ActionChains(self.browser).send_keys(keys).perform()
         else:
@@ -378,7 +378,7 @@ def finish(problems):
 def console_errors(browser):
     """The errors that the page's console has logged since this was last called. WebKitGTK's
     driver keeps no log of the console: there, none are seen."""
-    if getattr(browser, "engine", "chromium") == "webkitgtk":
+    if browser.engine == "webkitgtk":
         return []
     return [entry["message"] for entry in browser.get_log("browser") if entry["level"] == "SEVERE"]
 

@@ -7,7 +7,6 @@ import os
 import shutil
 import subprocess
 
-from . import processes
 from .waiting import wait_for
 
 XDOTOOL_SECONDS = 30  # for one xdotool command

@@ -13,10 +13,7 @@ fail() {
 # Stops, naming the packages to install, when this machine lacks a program that a check
 # calls; the uses named (lintian, deb-installed) are cmake/needs.json's.
 check_needs() {
-  local report
-  report=$(cmake -P cmake/needs.cmake check "$@" 2>&1) && return 0
-  sed -n '/needs what/,/apt-get install/p' <<<"$report" >&2
-  exit 1
+  cmake -P cmake/needs.cmake check "$@" || fail "lacks what it needs (see above)"
 }
 
 # What the desktop needs of a package or a tarball, under its share/ folder.
