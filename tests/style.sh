@@ -6,15 +6,61 @@
 #   tidy needs build/sanitize (cmake --preset sanitize), tidy-web build/web
 #   (cmake --preset web); each keeps its whole report in that folder's tidy.log. FOLDERS, a
 #   regular expression such as "src/rules/", tidies only the sources under those folders.
+# In a git checkout the checks read the files that git tracks; elsewhere (a source tarball)
+# every file of the tree but the build folders'. A check that finds no file to read fails.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd -P "$(dirname "$0")/.."
 
 fail() {
   echo "style.sh: $*" >&2
   exit 1
 }
 
-cmake -P cmake/needs.cmake check style || fail "lacks what it needs (see above)"
+# Checks that this machine has what the checks of USE need (cmake/needs.json).
+needs() {
+  cmake -P cmake/needs.cmake check "$1" || fail "lacks what it needs (see above)"
+}
+
+# Lists the tree's files, one a line: in a checkout of this tree, those that git tracks;
+# outside one, every file but those under build/, .git and node_modules.
+tree_files() {
+  local top
+  top=$(git rev-parse --show-toplevel 2>/dev/null) || top=""
+  if [ "$top" = "$PWD" ]; then
+    git ls-files || fail "git ls-files failed"
+  else
+    find . \( -path ./build -o -name .git -o -name node_modules \) -prune -o -type f -print |
+      sed 's|^\./||' | sort
+  fi
+}
+
+# Sets the array `files` to the tree's files whose names end in one of the endings given
+# ("cpp", "sh"...), or, with `--run-by INTERPRETER`, whose first line runs them with that
+# interpreter (sh, bash, python3...). Fails when there are none.
+files_of() {
+  local endings=() interpreters=() file first
+  while [ $# -gt 0 ]; do
+    if [ "$1" = --run-by ]; then interpreters+=("$2"); shift; else endings+=("$1"); fi
+    shift
+  done
+  local listed
+  listed=$(tree_files) || fail "cannot list the tree's files"
+  files=()
+  while IFS= read -r file; do
+    if [[ " ${endings[*]} " == *" ${file##*.} "* ]]; then
+      files+=("$file")
+    elif [ ${#interpreters[@]} -gt 0 ] && [ -f "$file" ]; then
+      first=""
+      IFS= read -r first <"$file" || true  # a file of one line without its line end
+      if [[ $first =~ ^#!.*[/\ ]([a-z0-9]+)[[:space:]]*$ ]] &&
+        [[ " ${interpreters[*]} " == *" ${BASH_REMATCH[1]} "* ]]; then
+        files+=("$file")
+      fi
+    fi
+  done <<<"$listed"
+  [ ${#files[@]} -gt 0 ] ||
+    fail "found no files ending in ${endings[*]}${interpreters[*]:+ or run by ${interpreters[*]}}"
+}
 
 # Runs clang-tidy over the sources under the folders matched by $2 as the build in $1
 # compiles them, with the extra compiler flags given after those two; prints only the
@@ -31,17 +77,21 @@ tidy() {
 
 case "${1-}" in
   format)
-    mapfile -t sources < <(git ls-files '*.cpp' '*.h')
-    clang-format --dry-run -Werror "${sources[@]}"
-    echo "clang-format: no difference"
+    needs style
+    files_of cpp h
+    clang-format --dry-run -Werror "${files[@]}"
+    echo "clang-format: no difference in ${#files[@]} files"
     ;;
   tidy)
+    needs style
     tidy build/sanitize "${2:-(src|tests|fuzz|bench)/}"
     echo "clang-tidy: no findings"
     ;;
   tidy-web)
+    needs style
     command -v em++ >/dev/null || fail "needs em++ (emscripten)"
-    read -ra emscripten_flags <<<"$(NODE_PATH=/usr/share/nodejs em++ --cflags)"
+    flags=$(NODE_PATH=/usr/share/nodejs em++ --cflags) || fail "em++ --cflags failed"
+    read -ra emscripten_flags <<<"$flags"
     tidy build/web "src/web/" "${emscripten_flags[@]}"
     echo "clang-tidy (web): no findings"
     ;;
