@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The style checks: clang-format finds no difference in any C++ source, and clang-tidy no
+# The style checks: clang-format finds no difference in any C++ source, clang-tidy no
 # finding in the native sources (compiled as the sanitize preset compiles them) or the web
-# front end (with emscripten's own compile flags, as the web preset compiles it).
-# Usage: tests/style.sh format|tidy [FOLDERS]|tidy-web
+# front end (with emscripten's own compile flags, as the web preset compiles it), and each
+# other language's linter nothing in its files: shellcheck in the shell scripts (with the
+# options of .shellcheckrc), pyflakes in the Python and eslint (its recommended rules, as
+# eslint.config.cjs sets them) in the JavaScript.
+# Usage: tests/style.sh format|tidy [FOLDERS]|tidy-web|shellcheck|pyflakes|eslint
 #   tidy needs build/sanitize (cmake --preset sanitize), tidy-web build/web
 #   (cmake --preset web); each keeps its whole report in that folder's tidy.log. FOLDERS, a
 #   regular expression such as "src/rules/", tidies only the sources under those folders.
+#   eslint installs itself, as src/web/package-lock.json pins it, in build/eslint.
 # In a git checkout the checks read the files that git tracks; elsewhere (a source tarball)
 # every file of the tree but the build folders'. A check that finds no file to read fails.
 set -euo pipefail
@@ -75,6 +79,19 @@ tidy() {
   }
 }
 
+# Installs the site's npm packages, as its lock file pins them, in the folder $1, unless the
+# same lock file's packages are there already.
+npm_install() {
+  local folder=$1 lock=src/web/package-lock.json
+  if [ -d "$folder/node_modules" ] && cmp -s "$lock" "$folder/package-lock.json"; then
+    return
+  fi
+  mkdir -p "$folder"
+  cp src/web/package.json "$lock" "$folder/"
+  (cd "$folder" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) ||
+    fail "npm ci failed in $folder"
+}
+
 case "${1-}" in
   format)
     needs style
@@ -95,5 +112,26 @@ case "${1-}" in
     tidy build/web "src/web/" "${emscripten_flags[@]}"
     echo "clang-tidy (web): no findings"
     ;;
-  *) fail "usage: tests/style.sh format|tidy [FOLDERS]|tidy-web" ;;
+  shellcheck)
+    needs shellcheck
+    files_of sh --run-by sh --run-by bash
+    shellcheck "${files[@]}"
+    echo "shellcheck: no findings in ${#files[@]} files"
+    ;;
+  pyflakes)
+    needs pyflakes
+    files_of py --run-by python3 --run-by python
+    pyflakes3 "${files[@]}"
+    echo "pyflakes: no findings in ${#files[@]} files"
+    ;;
+  eslint)
+    needs eslint
+    files_of js mjs cjs
+    npm_install build/eslint
+    # eslint.config.cjs finds eslint's own modules through NODE_PATH.
+    NODE_PATH="$PWD/build/eslint/node_modules" build/eslint/node_modules/.bin/eslint \
+      --max-warnings 0 "${files[@]}"
+    echo "eslint: no findings in ${#files[@]} files"
+    ;;
+  *) fail "usage: tests/style.sh format|tidy [FOLDERS]|tidy-web|shellcheck|pyflakes|eslint" ;;
 esac
