@@ -57,6 +57,14 @@ def expect_without_clearing(terminal, text):
     check(CLEAR not in before, f"the screen was cleared before {text!r}: {before!r}")
 
 
+def check_ended_at_once(terminal, how):
+    """The game ends by itself after `how`, with status 0 and nothing more shown."""
+    status = terminal.wait_for_end()
+    check(status == 0, f"{how} ended the game with status {status}")
+    check(terminal.after_expected() == "",
+          f"the game showed more after {how}: {terminal.after_expected()!r}")
+
+
 def prompts_and_clearing(game):
     with PtyTerminal(game, environment("xterm")) as terminal:
         terminal.expect(WELCOME)
@@ -77,10 +85,7 @@ def prompts_and_clearing(game):
         terminal.expect(menu(2))
 
         terminal.type("\x04")
-        status = terminal.wait_for_end()
-        check(status == 0, f"Ctrl-D at the menu ended the game with status {status}")
-        check(terminal.after_expected() == "",
-              f"the game showed more after its input ended: {terminal.after_expected()!r}")
+        check_ended_at_once(terminal, "Ctrl-D at the menu")
 
 
 def answer_then_end(game):
@@ -95,10 +100,7 @@ def answer_then_end(game):
             terminal.expect(WELCOME)
             terminal.type(f"{ahead}{answer}\x04\x04")
             terminal.expect(shown)
-            status = terminal.wait_for_end()
-            check(status == 0, f"{answer!r} and Ctrl-D twice ended the game with status {status}")
-            check(terminal.after_expected() == "",
-                  f"the game showed more after its input ended: {terminal.after_expected()!r}")
+            check_ended_at_once(terminal, f"{answer!r} and Ctrl-D twice")
 
 
 def dumb(game):
