@@ -56,8 +56,9 @@ files_of() {
     elif [ ${#interpreters[@]} -gt 0 ] && [ -f "$file" ]; then
       first=""
       IFS= read -r first <"$file" || true  # a file of one line without its line end
-      if [[ $first =~ ^#!.*[/\ ]([a-z0-9]+)[[:space:]]*$ ]] &&
-        [[ " ${interpreters[*]} " == *" ${BASH_REMATCH[1]} "* ]]; then
+      # "#!/bin/sh", "#!/bin/bash -e", "#!/usr/bin/env python3": the interpreter's name.
+      if [[ $first =~ ^#![[:space:]]*([^[:space:]]*/)?(env[[:space:]]+)?([a-z0-9]+) ]] &&
+        [[ " ${interpreters[*]} " == *" ${BASH_REMATCH[3]} "* ]]; then
         files+=("$file")
       fi
     fi
@@ -114,7 +115,7 @@ case "${1-}" in
     ;;
   shellcheck)
     needs shellcheck
-    files_of sh --run-by sh --run-by bash
+    files_of sh --run-by sh --run-by bash --run-by dash
     shellcheck "${files[@]}"
     echo "shellcheck: no findings in ${#files[@]} files"
     ;;
