@@ -126,6 +126,9 @@ fresh_root() {
   copies+=("$root")
   cp -a --reflink=auto "$pristine/." "$root"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # As Debian's container images ship: dpkg does not sync each file it unpacks to the disk,
+  # in a root that is thrown away after use.
+  echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/docker-apt-speedup"
   git clone -q --no-local "$project" "$root$clone_dir"
   git -C "$root$clone_dir" checkout -q --detach "$head"
   mount -t proc proc "$root/proc"
