@@ -102,5 +102,6 @@ def launch_and_play(entry, bindir, datadir, work, display):
     finally:
         processes.end_descendants()
 
+
 if __name__ == "__main__":
     main()
