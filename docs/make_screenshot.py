@@ -46,12 +46,12 @@ def play(game):
     with PtyTerminal([game], environment, COLUMNS, ROWS) as terminal:
         try:
             for prompt, answer in DIALOGUE:
-                terminal.wait_for_text(prompt, DEADLINE)
+                terminal.expect(prompt, DEADLINE)
                 if answer is not None:
                     terminal.type(answer + "\n")
             screen = terminal.screen()
             terminal.type("0\n")
-            status = terminal.wait_for_end(DEADLINE)
+            status = terminal.end(DEADLINE)
         except (WaitFailed, ValueError) as failure:
             fail(str(failure))
     if status != 0:

@@ -14,7 +14,8 @@ emulator, since the entry asks for one. PATH holds the installed game's folder a
 that holds only xterm, so that xterm is the terminal wherever other terminals are installed
 too. xterm writes a log of what the game shows; xdotool types into xterm's window as a player
 does. The game must greet, sit at a pseudo-terminal waiting for the bear's name, take the
-name typed, show the first menu, and quit on 0, whereupon its window closes.
+name typed, show the first menu, and quit on 0, whereupon its window closes: the game named of
+tests/data/games.json, and its ending quit.
 
 This script becomes the subreaper of everything the launch starts, which the launcher itself
 leaves behind: every such process stays below it, and any still running at the end is ended.
@@ -26,15 +27,14 @@ import subprocess
 import sys
 import time
 
-from drivers import game_text, processes
+from drivers import game_text, games, processes
 from drivers.game_process import not_asleep_in_read
 from drivers.x_display import XDisplay
-from drivers.x_terminal import Xterm, focus_window_of, type_keys
-from drivers.waiting import wait_for
+from drivers.x_terminal import XTerminal, Xterm, focus_window_of
 
+GAME = games.steps("named", "quit")  # the greeting, the name, and quit
 GREETING = game_text.text("welcome", "\r\n")
 NAMED = game_text.text("named", "\r\n", name="Bruno")
-MENU_END = game_text.line("menu") + "\r\n"
 DEADLINE = 30  # seconds for each step to happen
 
 
@@ -70,31 +70,35 @@ def launch_and_play(entry, bindir, datadir, work, display):
         """What runs below this script, but for the X server."""
         return processes.descendants() - {display.pid}
 
+    def still_running():
+        processes.reap()
+        return {pid: processes.executable(pid) for pid in launched()}
+
+    terminal = XTerminal(log=xterm.shown, running=still_running)
     try:
         # Not through run(): what gio starts keeps its output, which run() would wait to close.
         subprocess.run([shutil.which("gio"), "launch", entry], env=environment, check=True,
                        timeout=DEADLINE)
-        xterm.wait_for("the greeting", lambda shown: shown == GREETING, DEADLINE)
+        games.play(terminal, GAME[:1])
         game_path = os.path.realpath(os.path.join(bindir, "tumblewood"))
         below = launched()
-        games = [pid for pid in below if processes.executable(pid) == game_path]
+        games_running = [pid for pid in below if processes.executable(pid) == game_path]
         terminals = [pid for pid in below
                      if processes.executable(pid) == os.path.realpath(xterm.program)]
-        if len(games) != 1 or len(terminals) != 1:
-            fail(f"expected one game and one xterm, found {len(games)} and {len(terminals)}")
-        check_waiting_for_name(games[0], xterm)
+        if len(games_running) != 1 or len(terminals) != 1:
+            fail(f"expected one game and one xterm, found {len(games_running)} and "
+                 f"{len(terminals)}")
+        check_waiting_for_name(games_running[0], xterm)
         print("the game greets at a pseudo-terminal in xterm and waits for the name")
 
-        focus_window_of(terminals[0])
-        type_keys("Bruno\n")
-        xterm.wait_for("the first menu", lambda shown: shown.endswith(MENU_END), DEADLINE)
+        terminal.window = focus_window_of(terminals[0])
+        games.play(terminal, GAME[1:])
         if not xterm.shown().startswith(GREETING + "Bruno\r\n" + NAMED):
             fail(f"the typed name was not taken: {xterm.shown()!r}")
-        type_keys("0\n")
-        wait_for("the end of the game and its window",
-                 lambda: processes.reap() or not launched(), DEADLINE,
-                 seen=lambda: {pid: processes.executable(pid) for pid in launched()})
+        terminal.end(DEADLINE)
         print("it takes the name typed, shows the menu, and quits on 0; its window closes")
+    except AssertionError as failure:
+        fail(str(failure))
     finally:
         processes.end_descendants()
 

@@ -5,15 +5,15 @@ Usage: terminal_games.py CASE GAME...
   CASE   a case of CASES below
   GAME   the command that starts the game (after its emulator, if it has one)
 
-prompts_and_clearing: each prompt shows before the game waits for its answer; a menu answer
-  clears the screen before the action's text, a feeding amount clears nothing; answers typed
-  ahead on one line are taken in turn; Ctrl-D at the menu ends the game at once, with status
-  0 and nothing more shown.
+prompts_and_clearing: the game examined_and_fed of tests/data/games.json: each prompt shows
+  before the game waits for its answer; a menu answer clears the screen before the action's
+  text, a name or a feeding amount clears nothing; answers typed ahead on one line are taken
+  in turn; Ctrl-D at the menu ends the game at once, with status 0 and nothing more shown.
 answer_then_end: an answer followed by Ctrl-D twice (the first hands the answer over without
   a line break, the second ends the input) is taken, as a name, a menu answer or a feeding
   amount, and the game then ends at once, with status 0 and nothing more shown.
-dumb: on a terminal that says it is dumb (TERM=dumb) the game plays and quits without ever
-  sending an escape sequence.
+dumb: on a terminal that says it is dumb (TERM=dumb) the game examined plays and quits
+  without ever sending an escape sequence.
 hang_up: a terminal that hangs up while the game waits for the bear's name, in a game that
   ignores the hang-up signal (as under nohup), ends it with status 1 and the reason on
   standard error.
@@ -24,14 +24,12 @@ Needs nothing beyond Python's standard library.
 import os
 import sys
 
-from drivers import game_text
+from drivers import game_text, games
 from drivers.pty_terminal import CLEAR, PtyTerminal
 from drivers.waiting import wait_for
 
 BEAR = "Bruno"
 WELCOME = game_text.text("welcome")
-REPORT_START = game_text.line("new_bear_report", 0)
-REPORT_END = game_text.text("new_bear_report")[len(REPORT_START):]
 
 
 def menu(day):
@@ -47,19 +45,18 @@ def check(holds, failure):
         raise AssertionError(failure)
 
 
-def expect_after_clearing(terminal, text):
-    before = terminal.expect(text)
-    check(CLEAR in before, f"the screen was not cleared before {text!r}: {before!r}")
-
-
-def expect_without_clearing(terminal, text):
-    before = terminal.expect(text)
-    check(CLEAR not in before, f"the screen was cleared before {text!r}: {before!r}")
+def clearing_amiss(cleared, text, before):
+    """What is wrong with the clearing before `text`: a menu answer clears the screen, a
+    feeding amount or a name does not."""
+    if cleared != (CLEAR in before):
+        return (f"the screen was {'not ' if cleared else ''}cleared before "
+                f"{text.splitlines()[0]!r}: {before!r}")
+    return None
 
 
 def check_ended_at_once(terminal, how):
     """The game ends by itself after `how`, with status 0 and nothing more shown."""
-    status = terminal.wait_for_end()
+    status = terminal.end()
     check(status == 0, f"{how} ended the game with status {status}")
     check(terminal.after_expected() == "",
           f"the game showed more after {how}: {terminal.after_expected()!r}")
@@ -67,35 +64,19 @@ def check_ended_at_once(terminal, how):
 
 def prompts_and_clearing(game):
     with PtyTerminal(game, environment("xterm")) as terminal:
-        terminal.expect(WELCOME)
-        terminal.type(f"{BEAR}\n")
-        terminal.expect(game_text.text("named", name=BEAR) + menu(1))
-
-        terminal.type("6\n")
-        expect_after_clearing(terminal, REPORT_START)
-        terminal.expect(REPORT_END + menu(1))
-
-        # Feed 2 berries and 1 fish, then examine, all typed ahead on one line.
-        terminal.type("1 2 1 6\n")
-        expect_after_clearing(terminal, game_text.line("berries_question", berries=10))
-        expect_without_clearing(terminal, game_text.line("fish_question", fish=3))
-        expect_without_clearing(terminal, game_text.text("grown", name=BEAR, size=9))
-        terminal.expect(menu(2))
-        expect_after_clearing(terminal, REPORT_START)
-        terminal.expect(menu(2))
-
-        terminal.type("\x04")
+        games.play(terminal, games.steps("examined_and_fed", "end_of_input", name=BEAR),
+                   clearing_amiss)
         check_ended_at_once(terminal, "Ctrl-D at the menu")
 
 
 def answer_then_end(game):
     # Typed ahead, the answer cut short by the end, and what the answer shows.
-    games = [
+    cases = [
         ("", BEAR, game_text.text("named", name=BEAR) + menu(1)),
         (f"{BEAR}\n", "3", menu(2)),
         (f"{BEAR}\n1\n", "2", game_text.text("fish_question", fish=3)),
     ]
-    for ahead, answer, shown in games:
+    for ahead, answer, shown in cases:
         with PtyTerminal(game, environment("xterm")) as terminal:
             terminal.expect(WELCOME)
             terminal.type(f"{ahead}{answer}\x04\x04")
@@ -105,10 +86,8 @@ def answer_then_end(game):
 
 def dumb(game):
     with PtyTerminal(game, environment("dumb")) as terminal:
-        terminal.expect(WELCOME)
-        terminal.type(f"{BEAR}\n6\n0\n")
-        terminal.expect(REPORT_START)
-        status = terminal.wait_for_end()
+        games.play(terminal, games.steps("examined", "quit"))
+        status = terminal.end()
         check(status == 0, f"the game quit with status {status}")
         check("\x1b" not in terminal.shown(),
               f"a dumb terminal was sent an escape sequence: {terminal.shown()!r}")
@@ -127,7 +106,7 @@ def hang_up(game):
                      lambda: terminal.not_asleep_in_read() is None, 10,
                      seen=terminal.not_asleep_in_read)
             terminal.hang_up()
-            status = terminal.wait_for_end()
+            status = terminal.end()
         said = errors.read()
     check(status == 1, f"the game ended with status {status} after its terminal hung up")
     reason = game_text.text("read_failed", reason="Input/output error")

@@ -8,53 +8,25 @@ Usage: windows_console.py CASE WORK TMUX GAME...
   TMUX   the tmux program
   GAME   the command that starts the game (after its emulator)
 
-A game is played to its second day and ended: by 0 (game_quit), by Ctrl-Z then Enter, which
-ends input at a Windows console (game_ctrl-z), or by closing the terminal at the menu
-(game_hangup), when the game must say on standard error that it cannot read, and exit with
-status 1; otherwise with status 0. Every prompt must be on screen before its answer is
-typed; after a menu answer the screen must be cleared, with the action's text at the top and
-not a fragment of what it showed before, and after a feeding amount not. No escape text may
-show anywhere, and the raw output must not hold a terminal's clearing sequence: a console is
-cleared through its own interface.
+A game case plays the game examined_and_fed of tests/data/games.json and ends it: by 0
+(game_quit), or by the end of input, Ctrl-Z then Enter at a Windows console (game_ctrl-z),
+with status 0; or it only names the bear and closes the terminal at the menu (game_hangup),
+when the game must say on standard error that it cannot read, and exit with status 1. Every
+prompt must be on screen before its answer is typed; after a menu answer the screen must be
+cleared, with the action's text at the top and not a fragment of what it showed before, and
+after a feeding amount not. No escape text may show anywhere, and the raw output must not
+hold a terminal's clearing sequence: a console is cleared through its own interface.
 
-A naming case (name_...) only names the bear, and the name must come back exactly in the
-greeting and in the menu; then 0 quits.
+A naming case (name_...) plays the game named with its own name, which must come back
+exactly in the greeting and in the menu; then 0 quits.
 """
 
 import re
 import sys
 from dataclasses import dataclass
 
-from drivers import game_text
-from drivers.wine_console import FIRST_START_SECONDS, WineConsole
-
-BEAR = "Bruno"
-NAME_QUESTION = game_text.line("welcome")
-MENU_END = game_text.line("menu", day=1, name=BEAR)
-
-
-@dataclass
-class Step:
-    """What to type, then what must show, in order: each (text, whether at the top of the
-    screen). With `whole`, the lines that the whole screen must hold after that, and nothing
-    more: a screen cleared keeps not a fragment of what it showed before."""
-
-    typed: str
-    shows: list
-    whole: list = None
-
-
-# A menu answer clears the screen: its text is awaited at the top first, as the menu's last
-# line was on screen already. Answers are typed ahead in one line to feed 2 berries and 1
-# fish: the feeding question is at the top after the menu answer, and stays there after the
-# amounts, which clear nothing.
-GAME = [
-    Step(BEAR, [(MENU_END, False)]),
-    Step("6", [(game_text.line("new_bear_report", 0), True), (MENU_END, False)],
-         whole=game_text.lines("new_bear_report") + game_text.lines("menu", day=1, name=BEAR)),
-    Step("1 2 1", [(game_text.line("menu", 2, day=2, name=BEAR), False), (MENU_END, False),
-                   (game_text.line("berries_question", berries=10), True)]),
-]
+from drivers import game_text, games
+from drivers.wine_console import WineConsole
 
 
 @dataclass
@@ -74,7 +46,7 @@ class Naming:
 # UTF-8 shows with U+FFFD in place of the broken byte, and the game goes on to its menu.
 CASES = {
     "game_quit": "quit",
-    "game_ctrl-z": "ctrl-z",
+    "game_ctrl-z": "end_of_input",
     "game_hangup": "hangup",
     "name_latin": Naming("Zoë"),
     "name_macron": Naming("Ōkuma"),
@@ -86,28 +58,32 @@ CASES = {
 }
 
 
+def clearing_amiss(console):
+    """What is wrong, after a clearing, with the screen of `console`: the text that follows
+    the clearing is at its top, and it holds nothing more. (tmux leaves out the spaces at the
+    end of a row.)"""
+
+    def amiss(cleared, text, before):
+        if not cleared:
+            return None
+        if before:
+            return f"{text.splitlines()[0]!r} is not at the top of the screen, below:\n{before}"
+        screen = console.screen()
+        if screen.rstrip("\n") != console.shown_as(text).rstrip("\n"):
+            return (f"the screen holds more than the game wrote since it cleared it, which "
+                    f"is:\n{text}\nthe screen:\n{screen}")
+        return None
+
+    return amiss
+
+
 def play_and_end(console, ending):
-    """Plays GAME, then ends the game by `ending`, and checks how it ended."""
-    console.wait_for_text(NAME_QUESTION, seconds=FIRST_START_SECONDS)
-    console.wait_until_console_reads()
-    if ending == "ctrl-z":
-        # Wine leaves the terminal's signal keys on, so the terminal would take Ctrl-Z as its
-        # suspend key before wine's console saw it. At a Windows console it is an ordinary key.
-        console.stty("susp", "undef")
-    steps = GAME[:1] if ending == "hangup" else GAME
-    for step in steps:
-        console.type(step.typed)
-        for text, at_top in step.shows:
-            screen = console.wait_for_text(text, at_top)
-        if step.whole is not None:
-            expect_whole_screen(step.whole, screen)
+    """Plays the game, then ends it by `ending`, and checks how it ended."""
     if ending == "hangup":
+        games.play(console, games.steps("named"))
         expect_hangup_reported(console)
         return
-    if ending == "ctrl-z":
-        console.press("C-z", "Enter")
-    else:
-        console.type("0")
+    games.play(console, games.steps("examined_and_fed", ending), clearing_amiss(console))
     expect_status(console, 0)
     screen_and_history = console.screen_and_history()
     for text in ("[H", "[2J", "[3J", "\x1b"):
@@ -127,35 +103,20 @@ def expect_hangup_reported(console):
 
 
 def name_the_bear(console, naming):
-    """Names the bear, sees the name come back, and quits."""
-    console.wait_for_text(NAME_QUESTION, seconds=FIRST_START_SECONDS)
+    """Names the bear, sees the name come back, and quits; a name piped in is the game's
+    whole input, whose end then ends the game."""
     typed = naming.piped is None
-    if typed:
-        console.wait_until_console_reads()
-        console.type(naming.name)
-    named = game_text.line("named", name=naming.name)
-    menu = game_text.lines("menu", day=1, name=naming.name)
-    console.wait_for_text(f"\n{named}\n")
-    console.wait_for_text("\n" + "\n".join(menu[-2:]))
-    if typed:
-        console.type("0")
+    played = games.steps("named", "quit" if typed else None, name=naming.name)
+    if not typed:  # the name is in the pipe already
+        played = [dict(step, type=None) for step in played]
+    games.play(console, played)
     expect_status(console, 0)
 
 
 def expect_status(console, expected):
-    status = console.wait_for_exit()
+    status = console.end()
     if status != expected:
         raise AssertionError(f"the game ended with status {status}, not {expected}")
-
-
-def expect_whole_screen(lines, screen):
-    """The screen holds `lines` from its top, and blank rows below them. (tmux leaves out the
-    spaces at the end of a row.)"""
-    expected = [line.rstrip(" ") for line in lines]
-    if screen.rstrip("\n").split("\n") != expected:
-        shown = "\n".join(expected)
-        raise AssertionError(f"the screen holds more than the game wrote since it cleared it, "
-                             f"which is:\n{shown}\n\nthe screen:\n{screen}")
 
 
 def expect_absent(text, where, shown):

@@ -1,7 +1,7 @@
 """The game at a pseudo-terminal, as a player at a text console meets it: started in a
 session of its own with the terminal as its controlling terminal, typed into (the terminal
 echoes, as it does for a player), its output waited for, its screen read, its terminal hung
-up, and it and all it started ended."""
+up, and it and all it started ended. It speaks the console's verbs (console)."""
 
 import fcntl
 import os
@@ -11,10 +11,10 @@ import struct
 import termios
 
 from . import game_process, processes
-from .waiting import WaitFailed, wait_for
+from .console import Console
+from .waiting import wait_for
 
 CLEAR = "\x1b[H\x1b[2J\x1b[3J"  # the game's clearing: home, screen, scroll-back
-WAIT_SECONDS = 10  # for the game to show what is waited for
 
 
 class Screen:
@@ -48,6 +48,9 @@ class Screen:
                 raise ValueError(f"the game wrote {char!r}, which this screen does not know")
         return self
 
+    def __str__(self):
+        return "\n".join(self.rows)
+
     def _new_row(self):
         self.rows.append("")
         self.rows = self.rows[-self.height:]
@@ -65,18 +68,17 @@ def _take_terminal_ignoring_hang_up():
     signal.signal(signal.SIGHUP, signal.SIG_IGN)
 
 
-class PtyTerminal:
+class PtyTerminal(Console):
     """`command` running at a pseudo-terminal of `columns` by `rows`, its standard error on
     the terminal too unless `stderr` (a descriptor or a file) is given; with `survive_hangup`,
     it ignores the hang-up signal. Use it in a `with` block, which ends the game and its
-    process group on leaving."""
+    process group on leaving. Besides the console's verbs, the terminal can hang up."""
 
     def __init__(self, command, environment=None, columns=80, rows=24, stderr=None,
                  survive_hangup=False):
         self.columns, self.rows = columns, rows
         self._output = bytearray()
         self._closed = False
-        self._expected = 0  # how much of the output expect has gone past
         self._terminal, child_side = os.openpty()
         fcntl.ioctl(child_side, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
         take = _take_terminal_ignoring_hang_up if survive_hangup else _take_terminal
@@ -86,12 +88,6 @@ class PtyTerminal:
                                            env=environment, preexec_fn=take)
         finally:
             os.close(child_side)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        self.end()
 
     @property
     def pid(self):
@@ -106,57 +102,25 @@ class PtyTerminal:
         self._read()
         return self._output.decode(errors="replace")
 
+    def shown_as(self, text):
+        """The terminal shows a line end as "\\r\\n"."""
+        return text.replace("\n", "\r\n")
+
+    def has_ended(self):
+        return self._closed
+
     def screen(self):
         """The terminal's screen now: its rows and the cursor's column."""
         return Screen(self.columns, self.rows).feed(self.shown())
-
-    def wait_for(self, what, found, seconds=WAIT_SECONDS, seen=None):
-        """Waits until `found(shown)` holds for all the game has shown; returns that text. Fails
-        naming `what` and what was shown instead (or what `seen()` says), at once if the game
-        ends first."""
-        seen = seen or self.shown
-
-        def look():
-            shown = self.shown()
-            if found(shown):
-                return shown or True
-            if self._closed:
-                raise WaitFailed(f"the game ended while waiting for {what}; it showed {seen()!r}")
-            return None
-
-        return wait_for(what, look, seconds, seen=seen)
-
-    def wait_for_text(self, text, seconds=WAIT_SECONDS):
-        """Waits until the game's output ends with `text` (a line end is "\\n", which the
-        terminal shows as "\\r\\n")."""
-        text = text.replace("\n", "\r\n")
-        return self.wait_for(f"the game to show {text!r}", lambda shown: shown.endswith(text),
-                             seconds)
-
-    def expect(self, text, seconds=WAIT_SECONDS):
-        """Waits until `text` shows after what the last expect went past (a line end is "\\n",
-        which the terminal shows as "\\r\\n"); returns what showed in between, and goes past
-        `text`."""
-        text = text.replace("\n", "\r\n")
-        shown = self.wait_for(f"the game to show {text!r}",
-                              lambda shown: text in shown[self._expected:], seconds,
-                              seen=self.after_expected)
-        at = shown.index(text, self._expected)
-        before, self._expected = shown[self._expected:at], at + len(text)
-        return before
-
-    def after_expected(self):
-        """What the game has shown after what the last expect went past."""
-        return self.shown()[self._expected:]
 
     def not_asleep_in_read(self):
         """Why the game is not asleep reading its terminal, or None when it is."""
         return game_process.not_asleep_in_read(self.pid)
 
-    def wait_for_end(self, seconds=WAIT_SECONDS):
+    def end(self, seconds=None):
         """Waits for the game to end by itself; returns its exit status."""
         wait_for("the game to end", lambda: self._read() or self.process.poll() is not None,
-                 seconds, seen=self.shown)
+                 seconds or self.wait_seconds, seen=self.shown)
         return self.process.returncode
 
     def hang_up(self):
@@ -166,7 +130,7 @@ class PtyTerminal:
         self._terminal = None
         self._closed = True
 
-    def end(self):
+    def close(self):
         """Ends the game and everything in its process group, and closes the terminal."""
         processes.end_group(self.process)
         if self._terminal is not None:

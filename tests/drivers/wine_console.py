@@ -6,7 +6,10 @@ raw output).
 Under wine a console program does not write to the terminal itself: wine's console draws
 its own screen there, with cursor moves and line erases of its own, once the game first
 reads. Until then the terminal is in line mode, where Enter is a line feed that the console
-does not take for Enter, so keys are typed only after wait_until_console_reads.
+does not take for Enter, so keys are typed only once the console reads.
+
+It speaks the console's verbs (console), expect looking at the screen (or at the output
+file), where a row keeps no spaces at its end.
 
 close() ends the tmux server and every process of the pane, whether the test passed or not.
 Wine's own server and services are not the console's: wine starts them in sessions of their
@@ -18,12 +21,14 @@ out of time, with all below it, ends the console too.
 """
 
 import os
+import re
 import shlex
 import shutil
 import signal
 import subprocess
 
 from . import processes
+from .console import Console
 from .waiting import WaitFailed, wait_for
 
 COLUMNS, ROWS = 132, 30
@@ -32,14 +37,19 @@ STEP_SECONDS = 15  # for the game to answer what was typed
 EXIT_SECONDS = 10  # for the game to end
 
 
-class WineConsole:
+class WineConsole(Console):
     """The game (`command`, a list: the game after its emulator) at wine's console in a tmux
     pane, with its files in `work`, a folder of the test's own made afresh.
 
     `input_bytes`: the game's standard input is a pipe that holds them, and nothing typed
     reaches it. `output_to_file`: its standard output goes to a file (written()), and the
     console is only read. `survive_hangup`: the game ignores the hangup of its terminal, to
-    meet the failed read, and its standard error goes to a file (errors())."""
+    meet the failed read, and its standard error goes to a file (errors()).
+
+    At a Windows console the end of input is Ctrl-Z, then Enter."""
+
+    END_OF_INPUT = "\x1a\n"
+    wait_seconds = STEP_SECONDS
 
     def __init__(self, tmux, work, command, input_bytes=None, output_to_file=False,
                  survive_hangup=False):
@@ -52,6 +62,8 @@ class WineConsole:
         shutil.rmtree(work, ignore_errors=True)
         os.makedirs(work)
         self._pane = self._server = None
+        self._reads = False  # whether the console has been seen to read
+        self._shown_once = False  # whether an expect has found what it waited for
         processes.become_subreaper()
         self._environment = {key: value for key, value in os.environ.items() if key != "TMUX"}
         # The terminal's text is UTF-8, to tmux and to wine's console alike.
@@ -77,7 +89,8 @@ class WineConsole:
 
     def _shell_script(self, work, input_bytes):
         """The pane's shell: it runs the game and notes its exit status in a file, as tmux
-        was seen, now and then, to leave the ended game unreaped for long."""
+        was seen, now and then, to leave the ended game unreaped for long. It then keeps the
+        pane open: tmux notes a pane's end on its last row, which scrolls the screen up."""
         feed = redirect = keep_on_hangup = ""
         if input_bytes is not None:
             piped = os.path.join(work, "input")
@@ -91,13 +104,7 @@ class WineConsole:
             redirect += f" 2>{shlex.quote(self.error_file)}"
         status = shlex.quote(self._status)
         return (f'{keep_on_hangup}{feed}"$@"{redirect}\n'
-                f"echo $? >{status}.new\nmv {status}.new {status}")
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        self.close()
+                f"echo $? >{status}.new\nmv {status}.new {status}\nexec sleep infinity")
 
     def tmux(self, *arguments):
         """Runs a tmux command on this console's server, and returns what it prints."""
@@ -108,14 +115,22 @@ class WineConsole:
                                  f"{done.stderr.decode(errors='replace')}")
         return done.stdout.decode("utf-8", errors="replace")
 
-    def type(self, keys):
-        """Types `keys` as they are, then Enter."""
-        self.tmux("send-keys", "-l", keys)
-        self.press("Enter")
-
-    def press(self, *keys):
-        """Presses keys by tmux's names for them: Enter, C-z."""
-        self.tmux("send-keys", *keys)
+    def type(self, text):
+        """Types `text`: a line feed is Enter, and Ctrl-Z ("\\x1a") is Ctrl-Z. Waits first,
+        the first time, until the console reads."""
+        if not self._reads:
+            self.wait_until_console_reads()
+            # Wine leaves the terminal's signal keys on, so the terminal would take Ctrl-Z as
+            # its suspend key before wine's console saw it. At a Windows console it is an
+            # ordinary key.
+            self.stty("susp", "undef")
+            self._reads = True
+        keys = {"\n": "Enter", "\x1a": "C-z"}
+        for piece in re.split("([\n\x1a])", text):
+            if piece in keys:
+                self.tmux("send-keys", keys[piece])
+            elif piece:
+                self.tmux("send-keys", "-l", piece)
 
     def screen(self):
         """The pane's screen as it shows now, wrapped lines joined."""
@@ -142,18 +157,19 @@ class WineConsole:
         """What the game shows: the screen, or with output_to_file what it wrote there."""
         return self.written() if self.output_file else self.screen()
 
-    def wait_for_text(self, text, at_top=False, seconds=STEP_SECONDS):
-        """Waits until `text` shows, at the very top with `at_top`, and returns all that
-        shows then."""
-        place = "at the top of" if at_top else "anywhere in"
-        where = "the game's output file" if self.output_file else "the screen"
+    def shown_as(self, text):
+        """How the screen shows `text`: without the spaces at the end of its lines."""
+        if self.output_file:
+            return text
+        return "\n".join(line.rstrip(" ") for line in text.split("\n"))
 
-        def look():
-            now = self.shown()
-            at = now.find(text)
-            return now if at == 0 or (at > 0 and not at_top) else None
-
-        return wait_for(f"{text!r} {place} {where}", look, seconds, seen=self.shown)
+    def expect(self, text, seconds=None):
+        """As any console's, waiting longer the first time: the first start of wine makes
+        its prefix."""
+        before = super().expect(text, seconds or (
+            STEP_SECONDS if self._shown_once else FIRST_START_SECONDS))
+        self._shown_once = True
+        return before
 
     def stty(self, *settings):
         """Sets the pane's terminal as `stty` would, and returns what it prints."""
@@ -172,10 +188,10 @@ class WineConsole:
                  lambda: "-icanon" in self.stty("-a").split(), seconds,
                  seen=lambda: self.stty("-a"))
 
-    def wait_for_exit(self, seconds=EXIT_SECONDS):
+    def end(self, seconds=None):
         """Waits for the game to end, and returns its exit status."""
-        wait_for("the game to end", lambda: os.path.exists(self._status), seconds,
-                 seen=self._last_shown)
+        wait_for("the game to end", lambda: os.path.exists(self._status),
+                 seconds or EXIT_SECONDS, seen=self._last_shown)
         with open(self._status) as status:
             return int(status.read())
 

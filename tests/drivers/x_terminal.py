@@ -1,15 +1,19 @@
 """A terminal emulator's window on an X display (x_display), typed into with xdotool as a
-player types: xterm, which writes a log of what it shows, and lxterminal, a VTE terminal that
-shows its text to a screen reader. Also, for a screen reader, the accessibility bus turned on
-in a session bus of the test's own."""
+player types (XTerminal, which speaks the console's verbs): xterm, which writes a log of what
+it shows, and lxterminal, a VTE terminal that shows its text to a screen reader. Also, for a
+screen reader, the accessibility bus turned on in a session bus of the test's own."""
 
 import os
+import re
 import shutil
 import subprocess
 
+from .console import Console
+from .pty_terminal import Screen
 from .waiting import wait_for
 
 XDOTOOL_SECONDS = 30  # for one xdotool command
+WAIT_SECONDS = 30  # for a terminal to show what is awaited
 TYPING_DELAY_MS = 20  # between the keys typed
 
 
@@ -33,21 +37,19 @@ def xdotool(*arguments):
     return run(["xdotool", *arguments])
 
 
+KEYS = {"\n": "Return", "\x04": "ctrl+d"}  # xdotool's names of the keys typed as characters
+
+
 def key_commands(text, delay=TYPING_DELAY_MS):
-    """xdotool's commands that type `text`, a line feed being the Enter key."""
+    """xdotool's commands that type `text`, a line feed being the Enter key and "\\x04"
+    Ctrl-D."""
     commands = []
-    for index, line in enumerate(text.split("\n")):
-        if index > 0:
-            commands.append(["key", "Return"])
-        if line:
-            commands.append(["type", "--delay", str(delay), line])
+    for piece in re.split("([\n\x04])", text):
+        if piece in KEYS:
+            commands.append(["key", KEYS[piece]])
+        elif piece:
+            commands.append(["type", "--delay", str(delay), piece])
     return commands
-
-
-def type_keys(text, delay=TYPING_DELAY_MS):
-    """Types `text` into the window that has the focus; a line feed is the Enter key."""
-    for command in key_commands(text, delay):
-        xdotool(*command)
 
 
 def focus_window_of(pid):
@@ -73,6 +75,48 @@ def click_into(window_class):
         raise XFailed(f"no window of class {window_class} is shown")
     window, (width, height) = max(sizes.items(), key=lambda item: item[1][0] * item[1][1])
     xdotool("mousemove", "--window", window, str(width // 2), str(height // 2), "click", "1")
+
+
+class XTerminal(Console):
+    """A terminal emulator's window that a player types into: `window`, or with None the one
+    that has the focus. What it has shown is read from `log` (a function that returns it
+    all, as xterm's log holds it), where it keeps one; `running` (a function) gives what of
+    the terminal and its game still runs, for end().
+
+    The terminal emulator, not the test, is the game's parent and sees its exit status, so
+    end() gives None: the status is unknown here."""
+
+    END_OF_INPUT = "\x04"
+    wait_seconds = WAIT_SECONDS
+
+    def __init__(self, window=None, log=None, running=None, delay=TYPING_DELAY_MS,
+                 columns=80, rows=24):
+        self.window, self._log, self._running = window, log, running
+        self.delay, self.columns, self.rows = delay, columns, rows
+
+    def type(self, text):
+        """Types `text` into the window, given the focus first; a line feed is Enter."""
+        if self.window is not None:
+            xdotool("windowfocus", "--sync", self.window)
+        for command in key_commands(text, self.delay):
+            xdotool(*command)
+
+    def shown(self):
+        if self._log is None:
+            raise NotImplementedError("this terminal keeps no log of what it shows")
+        return self._log()
+
+    def shown_as(self, text):
+        """The terminal shows a line end as "\\r\\n"."""
+        return text.replace("\n", "\r\n")
+
+    def screen(self):
+        return Screen(self.columns, self.rows).feed(self.shown())
+
+    def end(self, seconds=None):
+        """Waits until the game and its window have ended; the status is unknown here."""
+        wait_for("the end of the game and its window", lambda: not self._running(),
+                 seconds or self.wait_seconds, seen=self._running, interval=0.1)
 
 
 class Xterm:
@@ -103,11 +147,6 @@ class Xterm:
                 return text.read()
         except FileNotFoundError:
             return ""
-
-    def wait_for(self, what, found, seconds):
-        """Waits until `found(shown)` holds for all that xterm has shown."""
-        return wait_for(what, lambda: found(self.shown()), seconds, seen=self.shown,
-                        interval=0.1)
 
 
 def lxterminal_command(working_directory, geometry="100x30"):

@@ -1,8 +1,8 @@
 """One short game played as a blind player meets it, with the screen reader Orca listening at
 the accessibility bus (AT-SPI): the web site in Firefox and in Chromium, and the native game in
-a VTE terminal (lxterminal). At each step (load, the name, a word re-asked, examine, quit) two
-checks: the lines of the game's update reach the bus once and in order, and Orca speaks each
-of them once and in order.
+a VTE terminal (lxterminal). The game is examined of tests/data/games.json (the start, the
+name, a word re-asked, examine), then quit; at each step two checks: the lines of the game's
+update reach the bus once and in order, and Orca speaks each of them once and in order.
 
 Each target plays alone, on an X display of its own and under dbus-run-session, with the
 accessibility bus on and Orca writing what it says to its debug log instead of a sound card.
@@ -33,7 +33,7 @@ import tty
 from dataclasses import dataclass
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-from drivers import game_text, x_terminal
+from drivers import game_text, games, x_terminal
 from drivers.processes import Children
 from drivers.waiting import WaitFailed, wait_for
 from drivers.x_display import XDisplay
@@ -44,30 +44,8 @@ def lines_of(text):
     return [" ".join(line.split()) for line in text.split("\n") if line.strip()]
 
 
-def heard_lines(key, **values):
-    """The lines of the game's text `key` as a screen reader hears them: no blank lines, and
-    no blanks at either end."""
-    return lines_of(game_text.text(key, **values))
-
-
-MENU = heard_lines("menu", name="Bo", day=1)
-REPORT = heard_lines("new_bear_report")
-
-
-@dataclass
-class Step:
-    name: str
-    keys: str | None  # typed, a line feed for Enter; None: the target's way to start the game
-    lines: list  # the lines of the update that the step brings, in order
-
-
-STEPS = [
-    Step("load", None, heard_lines("welcome")),
-    Step("the name", "Bo\n", [*heard_lines("named", name="Bo"), *MENU]),
-    Step("a word re-asked", "x\n", heard_lines("reasked")),
-    Step("examine", "6\n", [*REPORT, *MENU]),
-    Step("quit", "0\n", []),
-]
+# The steps played; the name is short, as each key is typed at a screen reader's pace.
+GAME = games.steps("examined", "quit", name="Bo")
 
 STARTUP_SECONDS = 60  # for the bus, Orca and the target to come up
 STEP_SECONDS = 30  # for a step's lines to reach the bus and be spoken
@@ -343,8 +321,8 @@ def play(target, args, logs, home, children, stack):
     x_terminal.click_into(target.window_class)
     settle(events, speech)
 
-    failures = [problem for step in STEPS for problem in play_step(step, target, args, events,
-                                                                   speech)]
+    failures = [problem for step in GAME for problem in play_step(step, target, args, events,
+                                                                  speech)]
     if failures:
         raise FailedTarget("\n".join(failures))
 
@@ -357,10 +335,15 @@ def heard_since(marks, events, speech):
 
 
 def play_step(step, target, args, events, speech):
-    """Types the step's keys, shows what was heard, and says what is wrong with it."""
-    expected = step.lines + ([GAME_OVER] if target.web and step.name == "quit" else [])
+    """Types the step's keys (none: the target's way to start the game), shows what was
+    heard, and says what is wrong with it: the lines of the update that the step brings must
+    be heard in order, and the page's game-over line after the game's end."""
+    expected = [line for _, text in step["shows"] for line in lines_of(text)]
+    if target.web and step is GAME[-1]:
+        expected.append(GAME_OVER)
     marks = events.mark(), speech.mark()
-    for command in target.start(args) if step.keys is None else typing(step.keys):
+    keys = step["type"]
+    for command in target.start(args) if keys is None else typing(keys):
         x_terminal.xdotool(*command)
 
     def all_heard():
@@ -368,7 +351,7 @@ def play_step(step, target, args, events, speech):
         return all(line in at_bus and line in spoken for line in expected)
 
     with contextlib.suppress(WaitFailed):  # what is missing is told below, line by line
-        wait_for(f"{step.name} to be heard", all_heard, STEP_SECONDS, interval=0.2)
+        wait_for(f"{step['does']} to be heard", all_heard, STEP_SECONDS, interval=0.2)
     settle(events, speech)
     records, at_bus, spoken = heard_since(marks, events, speech)
     found = problems(expected, at_bus, "at the bus") + problems(expected, spoken, "spoken")
@@ -376,11 +359,11 @@ def play_step(step, target, args, events, speech):
                     and record.get("live") in ("polite", "assertive"))
     inserts = sum(1 for record in records if record["type"].endswith(":insert")
                   and record["source"] == "terminal")
-    print(f"  {step.name}: {'ok' if not found else 'FAILED'}\n"
+    print(f"  {step['does']}: {'ok' if not found else 'FAILED'}\n"
           f"    bus ({additions} added to the live region, {inserts} terminal inserts): "
           f"{abridged(at_bus)}\n"
           f"    Orca: {abridged(spoken)}", flush=True)
-    return [f"{step.name}: {problem}" for problem in found]
+    return [f"{step['does']}: {problem}" for problem in found]
 
 
 def inside(args):
