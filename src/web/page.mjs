@@ -3,7 +3,7 @@
 import { Terminal } from './xterm/xterm.mjs';
 import { FitAddon } from './xterm/addon-fit.mjs';
 import { LineDiscipline } from './line_discipline.mjs';
-import { ScreenWriter } from './screen_writer.mjs';
+import { ScreenWriter, TERMINAL_WIDTHS } from './screen_writer.mjs';
 import {
   GAME_FAILED,
   fontSizeFor,
@@ -26,8 +26,12 @@ const terminal = new Terminal({
   fontSize: fontSizeFor(window.innerWidth),
   scrollback: 1000,
   theme: { background: '#1d1f21', foreground: '#e8e6e3', cursor: '#f0c674' },
+  allowProposedApi: true, // for its Unicode handling, below
 });
 window.terminal = terminal; // for the tests, which read its rows
+// The terminal counts a character's columns as the screen writer does, with the same function.
+terminal.unicode.register(TERMINAL_WIDTHS);
+terminal.unicode.activeVersion = TERMINAL_WIDTHS.version;
 const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.open(screen);
@@ -35,9 +39,13 @@ fit.fit();
 
 const writer = new ScreenWriter((text) => terminal.write(text), terminal.cols);
 terminal.onResize(({ cols }) => writer.resize(cols));
+// The terminal is resized once it has shown everything written before, which the writer
+// placed at the old width.
 new ResizeObserver(() => {
-  terminal.options.fontSize = fontSizeFor(window.innerWidth);
-  fit.fit();
+  terminal.write('', () => {
+    terminal.options.fontSize = fontSizeFor(window.innerWidth);
+    fit.fit();
+  });
 }).observe(screen);
 
 // ---- What a screen reader reads -------------------------------------------------------------
@@ -93,6 +101,12 @@ function receiveTyped(data) {
 }
 terminal.onData(receiveTyped);
 
+// Ctrl+D is the browser's, to bookmark the page: the game has no save, and a game ends only by
+// its own Quit answer or with the page.
+terminal.attachCustomKeyEventHandler(
+  (event) => !(event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'd'),
+);
+
 // The terminal takes typed text from its key events and from finished compositions. With
 // screen-reader mode on it ignores text that arrives as an input event alone, as a phone's
 // keyboard, voice input and swipe typing send it: after a key "229" (which the terminal would
@@ -136,11 +150,21 @@ terminal.textarea.addEventListener('input', (event) => {
 });
 
 // Keys to tap on a touch screen, each sending what the same key on a keyboard sends. They
-// leave the focus where it is, so that the system keyboard neither opens nor closes.
+// leave the focus where it is, so that the system keyboard neither opens nor closes. A word
+// that the keyboard is still composing is committed first: the focus leaves the terminal and
+// comes back, which ends the composition, and the terminal sends the word before the key acts.
 for (const key of document.querySelectorAll('#keys button')) {
   key.addEventListener('mousedown', (event) => event.preventDefault());
   const sends = typedByKey(key.getAttribute('aria-label'), key.textContent);
-  key.addEventListener('click', () => receiveTyped(sends));
+  key.addEventListener('click', () => {
+    if (!composing) {
+      receiveTyped(sends);
+      return;
+    }
+    terminal.textarea.blur();
+    terminal.textarea.focus();
+    setTimeout(() => receiveTyped(sends));
+  });
 }
 
 // A tap on the terminal gives it the keyboard. On a touch screen the system keyboard opens
