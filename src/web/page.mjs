@@ -130,8 +130,12 @@ for (const keyGone of ['keyup', 'blur']) {
     keyTakenByTerminal = false;
   });
 }
+let composed = ''; // the word a phone's keyboard is composing, as it stands
 terminal.textarea.addEventListener('compositionstart', () => {
   composing = true;
+});
+terminal.textarea.addEventListener('compositionupdate', (event) => {
+  composed = event.data;
 });
 terminal.textarea.addEventListener('compositionend', () => {
   // The terminal sends the composed text after this event, with what followed it at once.
@@ -151,19 +155,20 @@ terminal.textarea.addEventListener('input', (event) => {
 
 // Keys to tap on a touch screen, each sending what the same key on a keyboard sends. They
 // leave the focus where it is, so that the system keyboard neither opens nor closes. A word
-// that the keyboard is still composing is committed first: the focus leaves the terminal and
-// comes back, which ends the composition, and the terminal sends the word before the key acts.
+// that the keyboard is still composing is sent first: the focus leaves the terminal and comes
+// back, which ends the composition. (The terminal empties its text box when it loses the
+// focus, and so never sends a composition ended that way itself.)
 for (const key of document.querySelectorAll('#keys button')) {
   key.addEventListener('mousedown', (event) => event.preventDefault());
   const sends = typedByKey(key.getAttribute('aria-label'), key.textContent);
   key.addEventListener('click', () => {
-    if (!composing) {
-      receiveTyped(sends);
-      return;
+    if (composing) {
+      const word = composed;
+      terminal.textarea.blur();
+      terminal.textarea.focus();
+      receiveTyped(word);
     }
-    terminal.textarea.blur();
-    terminal.textarea.focus();
-    setTimeout(() => receiveTyped(sends));
+    receiveTyped(sends);
   });
 }
 
