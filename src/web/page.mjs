@@ -10,6 +10,7 @@ import {
   gameOverMessage,
   gameOverNotice,
   spokenLines,
+  trustedScriptAddress,
   typedByInput,
   typedByKey,
 } from './page_text.mjs';
@@ -217,15 +218,36 @@ screen.addEventListener(
 );
 
 // ---- The game -------------------------------------------------------------------------------
-// The game is compiled once; each game instantiates it anew.
-const compiledGame = fetch('tumblewood.wasm')
-  .then((response) => {
+// The game is compiled once; each game instantiates it anew. A page whose origin is opaque (in
+// a frame sandboxed without allow-same-origin, or opened as a file) may fetch none of the
+// site's files, unless the host allows every origin: it takes the game from a script instead,
+// which only such a page loads.
+const WASM_SCRIPT = 'tumblewood.wasm.js';
+
+function fetchedGame() {
+  return fetch('tumblewood.wasm').then((response) => {
     if (!response.ok) {
       throw new Error(`tumblewood.wasm: ${response.status} ${response.statusText}`);
     }
     return response.arrayBuffer();
-  })
-  .then((bytes) => WebAssembly.compile(bytes));
+  });
+}
+
+function scriptedGame() {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.addEventListener('load', () => {
+      resolve(Uint8Array.from(atob(self.tumblewoodWasm), (character) => character.charCodeAt(0)));
+    });
+    script.addEventListener('error', () => reject(new Error(`${WASM_SCRIPT} did not load`)));
+    script.src = trustedScriptAddress(window.trustedTypes, 'game-script', WASM_SCRIPT);
+    document.head.append(script);
+  });
+}
+
+const compiledGame = (self.origin === 'null' ? scriptedGame() : fetchedGame()).then((bytes) =>
+  WebAssembly.compile(bytes),
+);
 
 function startGame() {
   const gameInput = new LineDiscipline(writer);

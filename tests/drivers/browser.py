@@ -308,7 +308,7 @@ def enter_frame(browser):
     frame = browser.find_element(By.CSS_SELECTOR, "iframe")
     browser.switch_to.frame(frame)
     wait_for("the game's terminal in the frame", lambda: browser.execute_script(GAME_READY),
-             WAIT_SECONDS)
+             WAIT_SECONDS, seen=lambda: f"{shown_instead(browser)}, with no terminal")
     browser.switch_to.default_content()
     frame.click()
     browser.switch_to.frame(frame)
