@@ -41,7 +41,8 @@ function moduleScript(name, source, known) {
     throw new Error(`${name} has an import or export that is not a named one`);
   }
   known.add(name);
-  return `modules[${JSON.stringify(name)}] = (() => {\n${body}\nreturn { ${exported.join(', ')} };\n})();\n`;
+  const exports = `return { ${exported.join(', ')} };`;
+  return `modules[${JSON.stringify(name)}] = (() => {\n${body}\n${exports}\n})();\n`;
 }
 
 function pageScript(modules) {
@@ -58,7 +59,8 @@ function pageScript(modules) {
 
 function wasmScript(wasm) {
   return (
-    "// The game's WebAssembly, for a page that may not fetch it: written when the site was built.\n" +
+    "// The game's WebAssembly, for a page that may not fetch it (one whose origin is opaque):\n" +
+    '// written when the site was built.\n' +
     `self.tumblewoodWasm = '${wasm.toString('base64')}';\n`
   );
 }

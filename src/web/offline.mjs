@@ -6,7 +6,8 @@ import { trustedScriptAddress } from './page_text.mjs';
 function keepSiteOffline() {
   const warn = (error) => console.warn(`The game will not play offline: ${error.message}`);
   try {
-    const address = trustedScriptAddress(window.trustedTypes, 'service-worker', 'service_worker.js');
+    const worker = 'service_worker.js';
+    const address = trustedScriptAddress(window.trustedTypes, 'service-worker', worker);
     navigator.serviceWorker.register(address).catch(warn);
   } catch (error) {
     warn(error); // where the browser refuses the page a worker or storage

@@ -103,9 +103,11 @@ function receiveTyped(data) {
 terminal.onData(receiveTyped);
 
 // Ctrl+D is the browser's, to bookmark the page: the game has no save, and a game ends only by
-// its own Quit answer or with the page.
+// its own Quit answer or with the page. The key is known by its place or by its letter, as
+// the terminal and the browser know it on any keyboard layout.
 terminal.attachCustomKeyEventHandler(
-  (event) => !(event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'd'),
+  (event) =>
+    !(event.ctrlKey && !event.altKey && (event.code === 'KeyD' || event.key.toLowerCase() === 'd')),
 );
 
 // The terminal takes typed text from its key events and from finished compositions. With

@@ -91,6 +91,11 @@ function cursorUp(rows) {
 const COLOURS = new RegExp(String.raw`^\x1b\[[0-9;]*m$`);
 const SHOWN = new RegExp(`${CONTROL_SEQUENCE}|([^])`, 'gu');
 
+// The text of typed entries.
+function typedText(entries) {
+  return entries.map(({ text }) => text).join('');
+}
+
 export class ScreenWriter {
   // `write(text)` sends text to a terminal `columns` wide that ends lines at a line feed.
   constructor(write, columns) {
@@ -103,28 +108,23 @@ export class ScreenWriter {
 
   // The terminal's width changed. It keeps the cursor's line as it was, each of its rows cut
   // or widened to the new width, with the cursor on the same row; the line is written again
-  // from its start, wrapped to the new width, and the typed characters after it.
+  // from its start, wrapped to the new width, with the characters typed after it. (Those
+  // typed before other text are typed again once it is flushed.)
   resize(columns) {
     if (columns === this.columns) {
       return;
     }
     const up = this.row();
     const shown = this.shownLine;
-    const typed = this.typedCovered ? '' : this.typedText();
+    const typed = typedText(this.typed.splice(this.covered));
     this.columns = columns;
     this.breakLine();
-    if (shown === '' && typed === '') {
-      return;
-    }
     for (const [, character] of shown.matchAll(SHOWN)) {
       if (character) {
         this.place(character.codePointAt(0));
       }
     }
     this.shownLine = shown;
-    if (typed !== '') {
-      this.typed = [];
-    }
     this.write(`${cursorUp(up)}\r\x1b[J${shown}${this.type(typed)}`);
   }
 
@@ -136,11 +136,16 @@ export class ScreenWriter {
   }
 
   // Shows whatever waits, then the typed characters again if other text covered them, so that
-  // what is shown after the prompt is what the game will get.
+  // what is shown after the prompt is what the game will get: those typed after that text
+  // are taken back first, to follow those typed before it.
   flush() {
     this.lay();
-    if (this.typedCovered) {
-      const typed = this.typedText();
+    if (this.covered > 0) {
+      const typed = typedText(this.typed);
+      const after = typedText(this.typed.slice(this.covered));
+      if (after !== '') {
+        this.erase(after);
+      }
       this.forgetTyped();
       this.echo(typed);
     }
@@ -170,15 +175,12 @@ export class ScreenWriter {
     return out;
   }
 
-  typedText() {
-    return this.typed.map(({ text }) => text).join('');
-  }
-
   // Takes the last typed `text` (one character or more, as typed) back off the screen, all
   // the columns it covered, and puts the cursor where it began. A mark that joined the cell
   // of a character still typed leaves that cell only when the character is written again.
   erase(text) {
     const [{ start }] = this.typed.splice(-Array.from(text).length);
+    this.covered = Math.min(this.covered, this.typed.length);
     let again = '';
     while (this.typed.at(-1)?.start === start) {
       again = this.typed.pop().text + again;
@@ -195,7 +197,7 @@ export class ScreenWriter {
   forgetTyped() {
     // Stryker disable next-line ArrayDeclaration: Backspace takes back only what was typed
     this.typed = []; // the typed code points not yet sent, with where each one landed
-    this.typedCovered = false; // other text came after the typed characters
+    this.covered = 0; // how many of them, from the first, other text came after
   }
 
   // Whether the cursor is at the start of a line, once what waits is flushed.
@@ -245,7 +247,7 @@ export class ScreenWriter {
       return;
     }
     this.waiting = '';
-    this.typedCovered = true;
+    this.covered = this.typed.length;
     let out = '';
     let spaces = 0; // spaces since the last word, written only if the next word follows them
     for (const [token, blanks, word] of text.matchAll(TOKEN)) {

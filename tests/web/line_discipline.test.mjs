@@ -63,7 +63,11 @@ test('typed keys are echoed and sent with a line break on Enter', async () => {
       read: 'Bo\n',
       echoed: 'Bo\u{1f469}\u200d\u{1f467}[-\u{1f469}\u200d\u{1f467}]\r\n',
     },
-    { pieces: ['\ud835\udcb3', '\ud835', '\ud835\udcb3\udcb3', '\r'], read: '𝒳𝒳\n', echoed: '𝒳𝒳\r\n' },
+    {
+      pieces: ['\ud835\udcb3', '\ud835', '\ud835\udcb3\udcb3', '\r'],
+      read: '𝒳𝒳\n',
+      echoed: '𝒳𝒳\r\n',
+    },
     { pieces: ['\ud83d', '\r', '\udc69', 'x\r'], read: '\nx\n', echoed: '\r\nx\r\n' },
     // What is typed after the game's last read is taken back when the game ends.
     {

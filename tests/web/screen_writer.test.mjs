@@ -276,10 +276,10 @@ test('Backspace takes back every column of the last typed character, on any row'
 
 // Keys typed through the line discipline onto the writer, `{ columns }` for a resize: what the
 // screen shows after the prompt, row by row, and the line the game would read on Enter.
-function typedLine(columns, steps) {
+function typedLine(columns, steps, prompt = 'N?\n') {
   const { terminal, writer } = writerOn(columns);
   const input = new LineDiscipline(writer);
-  writer.show('N?\n');
+  writer.show(prompt);
   writer.flush();
   for (const step of steps) {
     if (typeof step === 'string') {
@@ -304,21 +304,28 @@ test('what the screen shows of a typed line is what the game reads, in any scrip
     ['a', backspace, '\u0301', 'e', backspace, backspace], // a mark after an erase
     ['Bo', '\ud83d', '\udc69', '\u200d', '\ud83d', '\udc67'], // typed in halves
     ['熊e\u0301', backspace],
+    ['a', backspace, '\u0301', 'e', backspace],
   ];
   for (const steps of cases) {
     for (const columns of [3, 40]) {
       const { rows, line } = typedLine(columns, steps);
-      assert.equal(rows.join(''), line, `${JSON.stringify(steps)} at ${columns} columns: the screen shows ${JSON.stringify(rows)}`);
+      const shown = `the screen shows ${JSON.stringify(rows)}`;
+      assert.equal(rows.join(''), line, `${JSON.stringify(steps)} at ${columns} columns: ${shown}`);
     }
   }
+  // A mark typed right after the game's colours has nothing to join either.
+  assert.deepEqual(typedLine(8, ['\u0301', 'e', backspace], 'N?\nx\x1b[0m').rows, ['x\u0301']);
 });
 
-test('the typed line is wrapped again after a resize, and Backspace takes back what it shows', () => {
+test('the typed line is wrapped again after a resize; Backspace takes back what it shows', () => {
   const backspaces = (count) => Array(count).fill('\x7f');
   const cases = [
     { columns: 103, steps: ['a'.repeat(150), { columns: 32 }, ...backspaces(2)] },
     { columns: 55, steps: ['b'.repeat(100), { columns: 103 }, ...backspaces(30)] },
-    { columns: 10, steps: ['熊'.repeat(9), { columns: 7 }, '熊', { columns: 5 }, ...backspaces(3)] },
+    {
+      columns: 10,
+      steps: ['熊'.repeat(9), { columns: 7 }, '熊', { columns: 5 }, ...backspaces(3)],
+    },
     { columns: 8, steps: ['abcdefgh', { columns: 4 }, { columns: 9 }, 'x'] },
   ];
   for (const { columns, steps } of cases) {
@@ -327,6 +334,16 @@ test('the typed line is wrapped again after a resize, and Backspace takes back w
     assert.equal(rows.join(''), line, `${JSON.stringify(steps)}: ${shown}`);
     assert.ok(rows.every((row) => row.length <= terminal.columns), shown);
   }
+  // The line is written again with its colours, but no other escape sequence, and only when
+  // the width changes.
+  const written = [];
+  const recorded = new ScreenWriter((text) => written.push(text), 10);
+  recorded.show('ab \x1b[1;33mcd\x1b[0m\x1b[K');
+  recorded.flush();
+  recorded.resize(10);
+  recorded.resize(4);
+  assert.deepEqual(written.slice(1), ['\r\x1b[Jab \x1b[1;33mcd\x1b[0m']);
+
   // The prompt's own line, and a line the game left unfinished, are written again too.
   const { terminal, writer } = writerOn(12);
   writer.show('\x1b[1mName:\x1b[0m bear\n? ');
@@ -347,6 +364,23 @@ test('typed characters covered by the game\'s text are typed again after its pro
   writer.erase('r');
   writer.echo('o');
   assert.deepEqual(terminal.rows.slice(0, 2), ['Name?', 'Bo']);
+
+  // Typed before and after the text that covered the first: all of them after it, in order,
+  // and at a new width too.
+  const cases = [
+    { columns: 10, rows: ['BName? Br'] },
+    { columns: 4, rows: ['Name', '? Br'] },
+  ];
+  for (const { columns, rows } of cases) {
+    const mixed = writerOn(10);
+    mixed.writer.echo('B');
+    mixed.writer.show('Name? ');
+    mixed.writer.echo('r');
+    mixed.terminal.resize(columns);
+    mixed.writer.resize(columns);
+    mixed.writer.flush();
+    assert.deepEqual(mixed.terminal.rows, rows, `${columns} columns`);
+  }
 
   // Typed while the game's text is still coming, they follow what came before them.
   const early = writerOn(20);
@@ -421,7 +455,7 @@ test('cell widths, as the terminal counts them', () => {
   }
 });
 
-test("the terminal counts columns with the writer's widths, a mark joining the cell before it", () => {
+test("the terminal counts columns with the writer's widths; a mark joins the cell before", () => {
   const cases = [
     // [code point, how the character before it went (0: none), width, joins]
     [0x61, 0, 1, false],
@@ -434,7 +468,8 @@ test("the terminal counts columns with the writer's widths, a mark joining the c
   ];
   for (const [codePoint, preceding, width, joins] of cases) {
     const properties = TERMINAL_WIDTHS.charProperties(codePoint, preceding);
-    assert.deepEqual([properties >> 1, (properties & 1) === 1], [width, joins], codePoint.toString(16));
+    const got = [properties >> 1, (properties & 1) === 1];
+    assert.deepEqual(got, [width, joins], codePoint.toString(16));
   }
   assert.equal(TERMINAL_WIDTHS.wcwidth, cellWidth);
   assert.equal(TERMINAL_WIDTHS.version, 'tumblewood');

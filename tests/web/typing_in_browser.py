@@ -61,8 +61,9 @@ def check_names(player, engine, problems):
         player.type(typed)
         player.wait_for(f"{what} is echoed", lambda rows, typed=typed: typed in rows)
         player.type(Keys.BACKSPACE)
-        before = without_blank_end(player.wait_for(
-            f"the Backspace after {what} is taken", lambda rows, typed=typed: typed not in rows))[-1:]
+        taken = player.wait_for(f"the Backspace after {what} is taken",
+                                lambda rows, typed=typed: typed not in rows)
+        before = without_blank_end(taken)[-1:]
         player.type(Keys.ENTER)
         rows = player.wait_for("the menu shows", has_line(QUIT_LINE))
         if before != [expected] or game_text.line("named", name=expected) not in rows:
