@@ -7,17 +7,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# CMake says why, and the install fails, when the needs cannot be read (a use that
+# cmake/needs.json does not name, a broken needs.json).
+needs=$(cmake -P cmake/needs.cmake missing "$@") || {
+  echo "install.sh: cannot read what ${*:-every preset and check} needs (see above)" >&2
+  exit 1
+}
 full=()
 lean=()
 while read -r package option; do
+  if [ -z "$package" ]; then continue; fi
   if [ -n "$option" ]; then lean+=("$package"); else full+=("$package"); fi
-done < <(cmake -P cmake/needs.cmake missing "$@")
+done <<<"$needs"
 if [ $((${#full[@]} + ${#lean[@]})) -eq 0 ]; then
   echo "nothing to install: this machine has what ${*:-every preset and check} needs"
   exit 0
 fi
 echo "installing: ${full[*]} ${lean[*]}"
-[ "$(id -u)" = 0 ] || { echo "install.sh: installing needs root" >&2; exit 1; }
+[ "$EUID" -eq 0 ] || { echo "install.sh: installing needs root" >&2; exit 1; }
 
 # Waits for another install to end rather than failing at once.
 apt_get() {

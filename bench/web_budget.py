@@ -20,10 +20,9 @@ import statistics
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-from drivers import game_text  # noqa: E402
-from drivers.browser import chromium, service_worker_state  # noqa: E402
-from drivers.static_host import hosted  # noqa: E402
+from drivers import game_text
+from drivers.browser import chromium, service_worker_state
+from drivers.static_host import hosted
 
 BYTES_BUDGET = 250_000  # sent for a first visit
 PROMPT_BUDGET = 1000  # milliseconds, the median of the cold loads

@@ -77,6 +77,23 @@ function(tumblewood_check_preset_needs)
   tumblewood_check_needs("${needs}")
 endfunction()
 
+# Sets `result` to whether the preset being configured names the group `group` among its
+# needs, so that the tests that call on that group's programs are added where, and only
+# where, the preset's configure step has checked them. Without a preset, every group counts.
+function(tumblewood_preset_needs result group)
+  set(${result} TRUE PARENT_SCOPE)
+  if(TUMBLEWOOD_PRESET)
+    _tumblewood_json_list(groups MEMBERS groups)
+    if(NOT group IN_LIST groups)
+      message(FATAL_ERROR "cmake/needs.json names no group \"${group}\"")
+    endif()
+    _tumblewood_json_list(preset_groups uses "${TUMBLEWOOD_PRESET}")
+    if(NOT group IN_LIST preset_groups)
+      set(${result} FALSE PARENT_SCOPE)
+    endif()
+  endif()
+endfunction()
+
 # Stops with one message naming every package whose program or file is missing, and the
 # command that installs them all.
 function(tumblewood_check_needs needs)

@@ -13,10 +13,9 @@ import os
 import sys
 from xml.sax.saxutils import escape
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
-from drivers import game_text  # noqa: E402
-from drivers.pty_terminal import PtyTerminal  # noqa: E402
-from drivers.waiting import WaitFailed  # noqa: E402
+from drivers import game_text
+from drivers.pty_terminal import PtyTerminal
+from drivers.waiting import WaitFailed
 
 COLUMNS, ROWS = 80, 24
 MENU_END = game_text.line("menu") + "\n"

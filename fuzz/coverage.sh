@@ -31,8 +31,10 @@ listed=$(grep -v -e '^#' -e '^$' fuzz/unreached.txt || true)
 lines=$(awk -F : '$1 == "LF" { n += $2 } END { print n }' "$work/seeds.lcov")
 status=0
 echo
-echo "Lines of src/rules and src/game reached: $((lines - $(wc -l <"$work/unreached"))) of" \
-  "$lines; $(grep -c . <<<"$listed") listed in fuzz/unreached.txt. Not reached:"
+unreached=$(wc -l <"$work/unreached")
+listed_count=$(grep -c . <<<"$listed" || true)  # grep -c fails when it counts none
+echo "Lines of src/rules and src/game reached: $((lines - unreached)) of" \
+  "$lines; $listed_count listed in fuzz/unreached.txt. Not reached:"
 while IFS=: read -r file line; do
   if grep -qx "$file:$line" <<<"$listed"; then
     note="listed"
@@ -40,7 +42,8 @@ while IFS=: read -r file line; do
     note="NOT LISTED"
     status=1
   fi
-  printf '%s:%s (%s): %s\n' "$file" "$line" "$note" "$(sed -n "${line}p" "$file" | sed 's/^ *//')"
+  text=$(sed -n "${line}s/^ *//p" "$file")
+  printf '%s:%s (%s): %s\n' "$file" "$line" "$note" "$text"
 done <"$work/unreached"
 for entry in $listed; do
   if ! grep -qx "$entry" "$work/unreached"; then

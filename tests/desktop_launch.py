@@ -26,12 +26,11 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from drivers import game_text, processes  # noqa: E402
-from drivers.game_process import not_asleep_in_read  # noqa: E402
-from drivers.x_display import XDisplay  # noqa: E402
-from drivers.x_terminal import Xterm, focus_window_of, type_keys  # noqa: E402
-from drivers.waiting import wait_for  # noqa: E402
+from drivers import game_text, processes
+from drivers.game_process import not_asleep_in_read
+from drivers.x_display import XDisplay
+from drivers.x_terminal import Xterm, focus_window_of, type_keys
+from drivers.waiting import wait_for
 
 GREETING = game_text.text("welcome", "\r\n")
 NAMED = game_text.text("named", "\r\n", name="Bruno")

@@ -25,7 +25,7 @@ fail() {
   exit 1
 }
 
-[ "$(id -u)" = 0 ] || fail "needs root (debootstrap, chroot and mount)"
+[ "$EUID" -eq 0 ] || fail "needs root (debootstrap, chroot and mount)"
 cmake -P "$project/cmake/needs.cmake" check fresh-machine || fail "lacks what it needs (see above)"
 
 # The first URI of an enabled source of Debian's $suite, from the one-line format
@@ -72,7 +72,8 @@ quick_start_lines() {
     fenced { print; next }
     /^    [^ ]/ { sub(/^    /, ""); print }' "$project/README.md"
 }
-mapfile -t lines < <(quick_start_lines)
+quick_start=$(quick_start_lines) || fail "cannot read README.md's Quick start"
+mapfile -t lines <<<"$quick_start"
 [ ${#lines[@]} -ge 2 ] || fail "README.md: the Quick start has fewer than two command lines"
 
 # Everything mounted or copied here is undone on the way out, however the script ends.
@@ -96,13 +97,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-seconds_since() { echo $((SECONDS - $1)); }
-
 mkdir -p "$cache/apt-archives/partial" "$logs"
 exec 9>"$cache/lock"
 flock 9  # one run at a time on this machine
 
-if [ "$(cat "$pristine.mirror" 2>/dev/null)" != "$mirror" ]; then
+made_from=$(cat "$pristine.mirror" 2>/dev/null) || made_from=""  # none made yet
+if [ "$made_from" != "$mirror" ]; then
   echo "== a bare Debian $suite root, from $mirror"
   start=$SECONDS
   rm -rf --one-file-system "$pristine" "$pristine.new" "$pristine.mirror"
@@ -113,7 +113,7 @@ if [ "$(cat "$pristine.mirror" 2>/dev/null)" != "$mirror" ]; then
     "$pristine.new"/var/cache/apt/archives/*.deb
   mv "$pristine.new" "$pristine"
   echo "$mirror" >"$pristine.mirror"
-  echo "made in $(seconds_since "$start") s"
+  echo "made in $((SECONDS - start)) s"
 fi
 
 head=$(git -C "$project" rev-parse HEAD)
@@ -153,14 +153,16 @@ fresh_root
 start=$SECONDS
 status=0
 printf '%s\n' "$play_input" | run_line "$fresh" "${lines[0]}" >"$logs/play.log" 2>&1 || status=$?
-results+=("play line: $(seconds_since "$start") s")
+results+=("play line: $((SECONDS - start)) s")
 # The greeting, the menu's first and last lines, and the examine report's size, in the
 # game's words that every whole-program test takes from tests/data.
-mapfile -t expected_lines < <(PYTHONPATH="$project/tests" python3 -c '
+words=$(PYTHONPATH="$project/tests" python3 -c '
 from drivers import game_text
 for key, index in (("welcome", 0), ("menu", 0), ("new_bear_report", 3), ("menu", -1)):
     print(game_text.first_sentence(key, index) if key == "new_bear_report"
-          else game_text.line(key, index).strip())')
+          else game_text.line(key, index).strip())') ||
+  fail "could not read the game's words from tests/data"
+mapfile -t expected_lines <<<"$words"
 [ ${#expected_lines[@]} = 4 ] || fail "could not read the game's words from tests/data"
 for expected in "${expected_lines[@]}"; do
   grep -qF "$expected" "$logs/play.log" ||
@@ -174,7 +176,7 @@ fresh_root
 start=$SECONDS
 run_line "$fresh" "${lines[1]}" </dev/null >"$logs/test.log" 2>&1 ||
   { tail -n 40 "$logs/test.log" >&2; fail "the test line failed"; }
-results+=("test line: $(seconds_since "$start") s")
+results+=("test line: $((SECONDS - start)) s")
 grep -E 'tests passed' "$logs/test.log" || true
 
 printf '%s\n' "${results[@]}"

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "test_support.h"
@@ -26,23 +27,31 @@ struct Stage {
   std::size_t readPiece = kAll;
   std::size_t writePiece = kAll;
   int readError = 0;            // once the input is used up: its end, or a read that fails so
+  std::string afterEnd{};       // what a read after the end finds, as at a terminal or a pipe
   std::size_t room = kAll;      // the output taken before the writes are refused
   std::ptrdiff_t refusal = -1;  // what a refused write returns: -1 with writeError, or 0
   int writeError = ENOSPC;      // also what errno holds after a refusal that returns 0
   std::size_t taken = 0;        // input handed over so far
   std::string output{};         // what the writes took
   int failedReads = 0;
+  int endsGiven = 0;
   int refusedWrites = 0;
   std::vector<std::string> faultLines{};
 
   std::ptrdiff_t read(char* into, std::size_t size) {
     EXPECT_GT(size, 0U) << "a read that asks for nothing";
-    if (taken == input.size()) {
+    if (taken == input.size() && readError != 0) {
       // Asked again after a failure, a read finds the end, so that a front end that keeps
       // asking ends.
-      if (readError == 0 || ++failedReads > 1) return 0;
+      if (++failedReads > 1) return 0;
       errno = readError;
       return -1;
+    }
+    if (taken == input.size()) {
+      // Asked again after its end, a terminal reads what is typed after Ctrl-D, and a named
+      // pipe its next writer's text.
+      if (++endsGiven == 1 || afterEnd.empty()) return 0;
+      input += std::exchange(afterEnd, "");
     }
     const std::size_t count = std::min({size, readPiece, input.size() - taken});
     input.copy(into, count, taken);
@@ -87,16 +96,21 @@ std::string faultLine(StreamFault::Direction direction, int error) {
 }
 
 TEST(FrontEnd, PlaysTheSameGameHoweverTheTextIsSplit) {
-  // A game that ends by itself, and one whose input ends first.
-  for (const std::string input : {"Bruno 7 7 x", "Bruno 5 3 1 2"}) {
+  // A game that ends by itself, and games whose input ends first: after white space, and
+  // cutting short a name, a menu answer, a word at the menu and a feeding amount. The end is
+  // final: the game never reads on into what a terminal or a pipe would give after it.
+  for (const std::string input :
+       {"Bruno 7 7 x", "Bruno 6 ", "Bruno", "Bruno 3", "Bruno abc", "Bruno 1 2", "Bruno 5 3 1 2"}) {
     for (const std::size_t readPiece : {std::size_t{1}, std::size_t{3}, kAll}) {
       for (const std::size_t writePiece : {std::size_t{1}, std::size_t{7}, kAll}) {
-        Stage stage{.input = input, .readPiece = readPiece, .writePiece = writePiece};
+        Stage stage{
+            .input = input, .readPiece = readPiece, .writePiece = writePiece, .afterEnd = "6 0\n"};
         const std::string where = input + " in pieces of " + std::to_string(readPiece) +
                                   ", out in pieces of " + std::to_string(writePiece);
         EXPECT_EQ(stage.play(), 0) << where;
         EXPECT_EQ(stage.output, expectedGame(input)) << where;
         EXPECT_TRUE(stage.faultLines.empty()) << where;
+        EXPECT_LE(stage.endsGiven, 1) << where << ": read on after the end";
       }
     }
   }

@@ -41,16 +41,21 @@ entry_value() {
 entry_exists() { wine reg.exe query "$key" >/dev/null 2>&1; }
 
 # A folder that Windows names by an environment variable, as a Unix path.
-known_folder() { unix_path "$(wine cmd.exe /c echo "%$1%" | tr -d '\r')"; }
+known_folder() {
+  local windows_path
+  windows_path=$(wine cmd.exe /c echo "%$1%") || fail "wine cannot name the folder %$1%"
+  unix_path "${windows_path//$'\r'/}"
+}
 shortcut="$(known_folder APPDATA)/Microsoft/Windows/Start Menu/Programs/tumblewood.lnk"
 
 install() { wine "$installer" /S "$@"; }
 
 # Every value of the entry, checked, and shown.
 check_entry() {
-  local folder=$1 windows_folder value expected size game_size
+  local folder=$1 windows_folder installed_in value expected estimated size game_size
   windows_folder=$(entry_value InstallLocation | sed 's/^REG_SZ //')
-  [ "$(unix_path "$windows_folder")" = "$folder" ] ||
+  installed_in=$(unix_path "$windows_folder")
+  [ "$installed_in" = "$folder" ] ||
     fail "InstallLocation is $windows_folder, not the folder installed into ($folder)"
   while IFS='|' read -r name expected; do
     value=$(entry_value "$name")
@@ -66,10 +71,11 @@ NoModify|REG_DWORD 0x1
 NoRepair|REG_DWORD 0x1
 END
   # What the installer unpacks, in KiB: the game, the README and the licence.
-  size=$(entry_value EstimatedSize | sed -n 's/^REG_DWORD 0x\([0-9a-f]*\)$/\1/p')
+  estimated=$(entry_value EstimatedSize) || estimated=""
+  size=$(sed -n 's/^REG_DWORD 0x\([0-9a-f]*\)$/\1/p' <<<"$estimated")
   game_size=$(($(stat -c %s "$folder/tumblewood.exe") / 1024))
   if [ -z "$size" ] || [ $((16#$size)) -lt "$game_size" ]; then
-    fail "EstimatedSize is \"$(entry_value EstimatedSize)\", less than the game alone"
+    fail "EstimatedSize is \"$estimated\", less than the game alone"
   fi
 }
 
@@ -109,7 +115,8 @@ check_uninstalled() {
     return
   fi
   left=$(cd "$folder" && find . -mindepth 1 | sort)
-  [ "$left" = "$(printf './%s\n' "$@" | sort)" ] ||
+  kept=$(printf './%s\n' "$@" | sort)
+  [ "$left" = "$kept" ] ||
     fail "the folder should hold only $*, and holds: $left"
 }
 
@@ -134,7 +141,8 @@ case $case_name in
     echo "the player's own" >"$folder/notes.txt"
     uninstall
     check_uninstalled "$folder" notes.txt
-    echo "left in $folder after the uninstall: $(ls -A "$folder")"
+    left=$(ls -A "$folder")
+    echo "left in $folder after the uninstall: $left"
 
     # Into the folder that /D= names; an uninstall that leaves it empty takes it away.
     rm "$folder/notes.txt"
@@ -150,7 +158,8 @@ case $case_name in
     status=0
     install '/D=C:\Games\tumblewood' || status=$?
     [ "$status" -ne 0 ] || fail "the install into a folder that cannot be made succeeded"
-    [ ! -e "$(known_folder LOCALAPPDATA)/Programs/tumblewood" ] ||
+    default_folder=$(known_folder LOCALAPPDATA)/Programs/tumblewood
+    [ ! -e "$default_folder" ] ||
       fail "the install went into the default folder instead"
     ! entry_exists || fail "the failed install made an Apps & features entry"
     [ ! -e "$shortcut" ] || fail "the failed install made a shortcut"
@@ -170,7 +179,8 @@ case $case_name in
     echo "the installer's first page says: $shown"
     WINEPREFIX=$prefix wineserver -k
     grep -qF "$note" <<<"$shown" || fail "the installer's first page does not say: $note"
-    [ ! -e "$(known_folder LOCALAPPDATA)/Programs/tumblewood" ] ||
+    default_folder=$(known_folder LOCALAPPDATA)/Programs/tumblewood
+    [ ! -e "$default_folder" ] ||
       fail "the installer installed before its first page was passed"
     ;;
   *) fail "unknown case $case_name" ;;

@@ -19,6 +19,7 @@ case $case_name in
     run() { "${game[@]}" <&-; } ;;
   output-full)
     status=1 line="tumblewood: cannot write standard output: No space left on device"
+    # shellcheck disable=SC2312 # endless input: how it ends does not matter
     run() { "${game[@]}" < <(endless) >/dev/full; } ;;
   output-full-short-game)
     status=1 line="tumblewood: cannot write standard output: No space left on device"
@@ -28,6 +29,8 @@ case $case_name in
     status=1 line="tumblewood: cannot write standard output: Broken pipe"
     run() {
       trap '' PIPE
+      # shellcheck disable=SC2312 # endless input, a reader that reads nothing: how they end
+      # does not matter, and the game's status is returned
       "${game[@]}" < <(endless) | true
       return "${PIPESTATUS[0]}"
     } ;;

@@ -9,6 +9,9 @@ prompts_and_clearing: each prompt shows before the game waits for its answer; a 
   clears the screen before the action's text, a feeding amount clears nothing; answers typed
   ahead on one line are taken in turn; Ctrl-D at the menu ends the game at once, with status
   0 and nothing more shown.
+answer_then_end: an answer followed by Ctrl-D twice (the first hands the answer over without
+  a line break, the second ends the input) is taken, as a name, a menu answer or a feeding
+  amount, and the game then ends at once, with status 0 and nothing more shown.
 dumb: on a terminal that says it is dumb (TERM=dumb) the game plays and quits without ever
   sending an escape sequence.
 hang_up: a terminal that hangs up while the game waits for the bear's name, in a game that
@@ -54,6 +57,14 @@ def expect_without_clearing(terminal, text):
     check(CLEAR not in before, f"the screen was cleared before {text!r}: {before!r}")
 
 
+def check_ended_at_once(terminal, how):
+    """The game ends by itself after `how`, with status 0 and nothing more shown."""
+    status = terminal.wait_for_end()
+    check(status == 0, f"{how} ended the game with status {status}")
+    check(terminal.after_expected() == "",
+          f"the game showed more after {how}: {terminal.after_expected()!r}")
+
+
 def prompts_and_clearing(game):
     with PtyTerminal(game, environment("xterm")) as terminal:
         terminal.expect(WELCOME)
@@ -74,10 +85,22 @@ def prompts_and_clearing(game):
         terminal.expect(menu(2))
 
         terminal.type("\x04")
-        status = terminal.wait_for_end()
-        check(status == 0, f"Ctrl-D at the menu ended the game with status {status}")
-        check(terminal.after_expected() == "",
-              f"the game showed more after its input ended: {terminal.after_expected()!r}")
+        check_ended_at_once(terminal, "Ctrl-D at the menu")
+
+
+def answer_then_end(game):
+    # Typed ahead, the answer cut short by the end, and what the answer shows.
+    games = [
+        ("", BEAR, game_text.text("named", name=BEAR) + menu(1)),
+        (f"{BEAR}\n", "3", menu(2)),
+        (f"{BEAR}\n1\n", "2", game_text.text("fish_question", fish=3)),
+    ]
+    for ahead, answer, shown in games:
+        with PtyTerminal(game, environment("xterm")) as terminal:
+            terminal.expect(WELCOME)
+            terminal.type(f"{ahead}{answer}\x04\x04")
+            terminal.expect(shown)
+            check_ended_at_once(terminal, f"{answer!r} and Ctrl-D twice")
 
 
 def dumb(game):
@@ -113,6 +136,7 @@ def hang_up(game):
 
 CASES = {
     "prompts_and_clearing": prompts_and_clearing,
+    "answer_then_end": answer_then_end,
     "dumb": dumb,
     "hang_up": hang_up,
 }

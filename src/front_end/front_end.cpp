@@ -17,20 +17,26 @@ namespace {
   throw std::system_error(error, std::generic_category(), what);
 }
 
-// The front end's input as a stream buffer. The end of the input is the end of the stream;
-// a failed read throws std::system_error with the system's reason, as file buffers do,
-// which the console turns into its fault.
+// The front end's input as a stream buffer. The end of the input is the end of the stream,
+// and final, as C's streams keep it: after Ctrl-D a terminal would read on, and a named pipe
+// would give its next writer's text, neither of which is this game's. A failed read throws
+// std::system_error with the system's reason, as file buffers do, which the console turns
+// into its fault.
 class InputBuffer : public std::streambuf {
  public:
   explicit InputBuffer(const FrontEnd& frontEnd) : read_(frontEnd.read) {}
 
  protected:
   int_type underflow() override {
+    if (ended_) {
+      return traits_type::eof();
+    }
     const std::ptrdiff_t got = read_(bytes_.data(), bytes_.size());
     if (got < 0) {
       throwSystemError(errno, "read");
     }
     if (got == 0) {
+      ended_ = true;
       return traits_type::eof();
     }
     setg(bytes_.data(), bytes_.data(), bytes_.data() + got);
@@ -40,6 +46,7 @@ class InputBuffer : public std::streambuf {
  private:
   decltype(FrontEnd::read) read_;
   std::array<char, 4096> bytes_{};
+  bool ended_ = false;
 };
 
 // The front end's output as an unbuffered stream buffer: the console already hands over its

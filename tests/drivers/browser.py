@@ -298,7 +298,7 @@ def shown_instead(browser):
     page's title and its first lines, as an error page gives them."""
     try:
         title, text = browser.execute_script(SHOWN)
-    except Exception as error:  # pylint: disable=broad-except
+    except Exception as error:
         return f"in {browser.engine}, a page that runs no script ({str(error).strip()[:200]})"
     lines = [line.strip() for line in text.splitlines() if line.strip()][:SHOWN_LINES]
     return f"in {browser.engine} a page titled {title!r} that says {' | '.join(lines)!r}"

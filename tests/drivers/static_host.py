@@ -123,13 +123,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.server.owner.closed(self.connection)
         super().finish()
 
-    def log_message(self, format, *args):  # pylint: disable=redefined-builtin
+    def log_message(self, format, *args):
         pass
 
-    def do_HEAD(self):  # pylint: disable=invalid-name
+    def do_HEAD(self):
         self.answer(send_body=False)
 
-    def do_GET(self):  # pylint: disable=invalid-name
+    def do_GET(self):
         self.answer(send_body=True)
 
     def answer(self, send_body):

@@ -33,7 +33,6 @@ package_file() {
 
 # Unpacks the tarball $1 into a folder beside it, and sets `tarball` to its name and `top` to
 # the folder it unpacks into.
-# shellcheck disable=SC2034 # both are for the checks that call it
 unpack_tarball() {
   local path unpacked
   path=$(package_file "$@")

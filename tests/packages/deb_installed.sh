@@ -7,7 +7,7 @@
 # shellcheck source=tests/packages/common.sh
 source "$(dirname "$0")/common.sh"
 
-[ "$(id -u)" = 0 ] || fail "installs the package: run it as root"
+[ "$EUID" -eq 0 ] || fail "installs the package: run it as root"
 check_needs deb-installed
 deb=$(package_file "$@")
 # Whether dpkg holds the package in any state but gone (installed, half-installed, its
@@ -38,8 +38,9 @@ trap clean_up EXIT
 # Slim Debian images tell dpkg to leave out all manual pages (a path-exclude in
 # /etc/dpkg/dpkg.cfg.d/); this package's own page is taken in all the same, since what is
 # checked is that the package puts it where man looks.
+deb_path=$(realpath "$deb")
 apt_get install -o DPkg::Options::=--path-include=/usr/share/man/man6/tumblewood.6.gz \
-  "$(realpath "$deb")" || fail "apt-get does not install $deb"
+  "$deb_path" || fail "apt-get does not install $deb"
 
 cmake -DGAME=/usr/games/tumblewood -DINPUT=tests/data/starves.in \
   -DEXPECTED=tests/data/starves.out -DOUTPUT="$played" -P tests/run_piped.cmake ||

@@ -38,7 +38,7 @@ rebuild=$root/another/path/tumblewood-$version
 
 # As nobody when run as root, so that nothing depends on the builder's rights.
 as_builder=()
-if [ "$(id -u)" = 0 ]; then
+if [ "$EUID" -eq 0 ]; then
   as_builder=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 
@@ -67,11 +67,14 @@ echo "== the two builds compared"
 release_files() {
   (cd "$1" && find build/dist build/web/site -type f ! -name '*.asc' | LC_ALL=C sort)
 }
-diff -u <(release_files .) <(release_files "$rebuild") ||
+made_here=$(release_files .) || fail "cannot list this clone's release files"
+made_there=$(release_files "$rebuild") || fail "cannot list the rebuild's release files"
+[ -n "$made_here" ] || fail "this clone made no release files"
+diff -u --label clone --label tarball /dev/fd/3 /dev/fd/4 3<<<"$made_here" 4<<<"$made_there" ||
   fail "the two builds made different sets of release files"
 (cd "$rebuild/$dist" && sha256sum -c "$OLDPWD/$dist/SHA256SUMS") ||
   fail "the release from the tarball does not check against this clone's SHA256SUMS"
-mapfile -t release < <(release_files .)
+mapfile -t release <<<"$made_here"
 differing=0
 for file in "${release[@]}"; do
   cmp -s "$file" "$rebuild/$file" && continue
@@ -85,6 +88,8 @@ for file in "${release[@]}"; do
 done
 [ "$differing" -eq 0 ] || fail "$differing release files differ between the two builds"
 deb=tumblewood_${version}_amd64.deb
-echo "the Debian package, from the clone:   $(sha256sum <"$dist/$deb")"
-echo "the Debian package, from the tarball: $(sha256sum <"$rebuild/$dist/$deb")"
+sum_here=$(sha256sum <"$dist/$deb")
+sum_there=$(sha256sum <"$rebuild/$dist/$deb")
+echo "the Debian package, from the clone:   $sum_here"
+echo "the Debian package, from the tarball: $sum_there"
 echo "the same bytes in both builds: all ${#release[@]} files (the release files, the site's)"

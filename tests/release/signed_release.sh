@@ -60,7 +60,9 @@ expect_refusal() {
   [ "$status" -ne 0 ] || fail "make-release $* exited 0"
   [ -e build/dist/untouched ] || fail "make-release $* touched build/dist"
   grep -q 'configure\|Building' "$work/refused.out" && fail "make-release $* began to build"
-  echo "make-release $*: refused ($status): $(head -1 "$work/refused.out")"
+  local first
+  first=$(head -1 "$work/refused.out")
+  echo "make-release $*: refused ($status): $first"
 }
 expect_refusal --no-tests --bogus
 grep -qx 'usage: packaging/make-release \[--no-tests\] \[--sign KEY\]' "$work/refused.out" ||
@@ -86,7 +88,9 @@ verify() {
 mkdir -m 700 "$work/gpgv-home"
 for file in "$tarball" SHA256SUMS; do
   verify "$dist/$file.asc" "$dist/$file" || { cat "$work/gpgv.out"; fail "gpgv refuses $file"; }
-  echo "gpgv accepts $file.asc: $(grep 'Good signature' "$work/gpgv.out")"
+  good=$(grep 'Good signature' "$work/gpgv.out") ||
+    fail "gpgv accepts $file.asc without a good signature: $(<"$work/gpgv.out")"
+  echo "gpgv accepts $file.asc: $good"
 done
 # One byte of the tarball changed, in its middle.
 cp "$dist/$tarball" "$work/tampered.tar.gz"
@@ -97,7 +101,9 @@ data[len(data) // 2] ^= 1
 open(path, "wb").write(data)' "$work/tampered.tar.gz"
 cmp -s "$dist/$tarball" "$work/tampered.tar.gz" && fail "the tarball was not changed"
 verify "$dist/$tarball.asc" "$work/tampered.tar.gz" && fail "gpgv accepts a changed tarball"
-echo "gpgv refuses the tarball with one byte changed: $(grep 'BAD' "$work/gpgv.out")"
+bad=$(grep 'BAD' "$work/gpgv.out") ||
+  fail "gpgv refuses the changed tarball, but not for a bad signature: $(<"$work/gpgv.out")"
+echo "gpgv refuses the tarball with one byte changed: $bad"
 gpg --local-user "$other_key" --armor --detach-sign --output "$work/other.asc" "$dist/SHA256SUMS"
 verify "$work/other.asc" "$dist/SHA256SUMS" && fail "gpgv accepts another key's signature"
 refusal=$(grep -m1 'No public key\|Can.t check' "$work/gpgv.out" || true)
@@ -118,7 +124,7 @@ uscan_against() {
     [ -z "$port" ] || break
     sleep 0.1
   done
-  [ -n "$port" ] || fail "the HTTP server did not start: $(cat "$work/server.out")"
+  [ -n "$port" ] || fail "the HTTP server did not start: $(<"$work/server.out")"
   sed "s/@PORT@/$port/" tests/release/debian/watch >"$package/debian/watch"
   local status=0
   (cd "$package" && uscan --no-conf --verbose --destdir "$work/downloads") >"$log" 2>&1 ||

@@ -33,11 +33,10 @@ import tty
 from dataclasses import dataclass
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, ".."))
-from drivers import game_text, x_terminal  # noqa: E402
-from drivers.processes import Children  # noqa: E402
-from drivers.waiting import WaitFailed, wait_for  # noqa: E402
-from drivers.x_display import XDisplay  # noqa: E402
+from drivers import game_text, x_terminal
+from drivers.processes import Children
+from drivers.waiting import WaitFailed, wait_for
+from drivers.x_display import XDisplay
 
 
 def lines_of(text):

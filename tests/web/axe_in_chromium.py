@@ -2,15 +2,13 @@
 do: at the first prompt, mid-game at the menu, and after the game-over line. Every rule
 that axe runs by default must find nothing, and the console must stay free of errors."""
 
-import os
 import sys
 
 from selenium.webdriver.common.keys import Keys
 
 from play_in_browser import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from drivers.browser import (Player, browser_test_arguments, console_errors, finish,  # noqa: E402
+from drivers.browser import (Player, browser_test_arguments, console_errors, finish,
                              has_line, site_in_chromium)
 
 RUN_AXE = """

@@ -15,10 +15,9 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from drivers import processes  # noqa: E402
-from drivers.browser import CHROMIUM_FLAGS, finish  # noqa: E402
-from drivers.static_host import hosted  # noqa: E402
+from drivers import processes
+from drivers.browser import CHROMIUM_FLAGS, finish
+from drivers.static_host import hosted
 
 CATEGORIES = ["performance", "accessibility", "best-practices", "seo"]
 ALWAYS_FULL = ["accessibility", "best-practices", "seo"]

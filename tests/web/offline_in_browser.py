@@ -20,11 +20,10 @@ from selenium.webdriver.common.keys import Keys
 
 from play_in_browser import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME, menu_line
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from drivers.browser import (Player, browser_test_arguments, console_errors,  # noqa: E402
+from drivers.browser import (Player, browser_test_arguments, console_errors,
                              has_line, reload, screenshot_after, service_worker_state,
                              shown_instead, site_in_browser, visit)
-from drivers.waiting import WaitFailed  # noqa: E402
+from drivers.waiting import WaitFailed
 
 IS_THE_PAGE = "return document.getElementById('terminal') !== null"
 

@@ -2,14 +2,12 @@
 after its last answer: the game ends without reading that text, and the screen drops it too,
 so that it shows neither after the game-over line nor in the next game."""
 
-import os
 import sys
 
 from selenium.webdriver.common.keys import Keys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from drivers import game_text  # noqa: E402
-from drivers.browser import (Player, browser_test_arguments, has_line,  # noqa: E402
+from drivers import game_text
+from drivers.browser import (Player, browser_test_arguments, has_line,
                              screenshot_after, site_in_browser, visit, without_blank_end)
 
 ASKS_NAME = game_text.line("welcome")

@@ -14,11 +14,10 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 from play_in_browser import ASKS_NAME, GAME_OVER, QUIT_LINE, REPORT_TOP, WELCOME, menu_line
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from drivers import game_text  # noqa: E402
-from drivers.browser import (WAIT_SECONDS, browser_test_arguments,  # noqa: E402
+from drivers import game_text
+from drivers.browser import (WAIT_SECONDS, browser_test_arguments,
                              check_content_note, screenshot_after, site_in_chromium)
-from drivers.waiting import wait_for  # noqa: E402
+from drivers.waiting import wait_for
 
 # The terminal's lines, whole buffer, with whether each continues the row above because that
 # one was full (a soft wrap); and the rows in view.

@@ -2,15 +2,13 @@
 the command line names, reading what the terminal shows after each answer, and saves a
 screenshot of the end. In another site's frame, the game takes the keys after a click."""
 
-import os
 import sys
 
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from drivers import game_text  # noqa: E402
-from drivers.browser import (Player, browser_test_arguments,  # noqa: E402
+from drivers import game_text
+from drivers.browser import (Player, browser_test_arguments,
                              check_content_note, has_line, screenshot_after,
                              site_in_browser, visit)
 

@@ -17,8 +17,7 @@ import time
 from offline_in_browser import VERSION, open_game
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, ".."))
-from drivers.browser import (Player, browser_test_arguments,  # noqa: E402
+from drivers.browser import (Player, browser_test_arguments,
                              screenshot_after, service_worker_state, site_in_browser)
 
 OLD_WORKER = os.path.join(HERE, "fixtures", "worker_that_caches_redirects.js")
