@@ -4,7 +4,6 @@ names in scripts whose marks join the letter before them, with a soft hyphen or 
 isolate, an emoji typed key by key, each with a Backspace; a long name typed while the window
 narrows or widens; and Ctrl+D at a question, which leaves the game as it was."""
 
-import os
 import re
 import sys
 
@@ -12,11 +11,9 @@ from selenium.webdriver.common.keys import Keys
 
 from play_in_browser import ASKS_NAME, GAME_OVER, QUIT_LINE
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from drivers import game_text  # noqa: E402
-from drivers.browser import (Player, browser_test_arguments, finish,  # noqa: E402
-                             has_line, screenshot_after, site_in_browser, visit,
-                             without_blank_end)
+from drivers import game_text
+from drivers.browser import (Player, browser_test_arguments, finish, has_line,
+                             screenshot_after, site_in_browser, visit, without_blank_end)
 
 WIDE, NARROW, MIDDLE = 1024, 300, 560  # window widths: 103, 32 and 55 columns or so
 
