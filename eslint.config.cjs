@@ -24,10 +24,10 @@ module.exports = [
     files: serviceWorkers,
     languageOptions: { sourceType: 'script', globals: globals.serviceworker },
   },
-  // Under node: the service worker's maker, the node tests, Firefox's driver, the piped game
-  // and this file.
+  // Under node: the makers of the service worker and of the page's script, the node tests,
+  // Firefox's driver, the piped game and this file.
   {
-    files: ['src/web/make_service_worker.mjs', 'tests/**/*.mjs'],
+    files: ['src/web/make_*.mjs', 'tests/**/*.mjs'],
     languageOptions: { globals: globals.node },
   },
   {

@@ -1,8 +1,9 @@
 // A terminal's line discipline for the game's input, as a terminal keeps it in cooked mode:
 // typed characters are echoed and gathered into a line, Backspace takes the last one back
 // (a whole character as shown: a letter with its accents, a wide character with its columns),
-// Enter sends the line with its line break, and Ctrl-D on an empty line ends the input. Other
-// control characters are dropped, and a line still being typed when the game ends is taken back.
+// and Enter sends the line with its line break. Other control characters are dropped, Ctrl-D
+// too: the input never ends here, since a game ends by its own Quit answer or with the page.
+// A line still being typed when the game ends is taken back.
 // Sent lines wait in order until the game reads them, so answers typed ahead, several
 // answers on one line and pasted text are all taken in turn.
 
@@ -10,11 +11,14 @@ const ENTER = '\r';
 const LINE_FEED = '\n';
 const BACKSPACE = '\x7f';
 const CONTROL_H = '\b';
-const END_OF_INPUT = '\x04'; // Ctrl-D
 const ESCAPE = '\x1b';
 // The control characters that no key here stands for, dropped as typed or pasted: C0, and C1,
 // which a terminal obeys as its own (U+009B starts a control sequence, as ESC [ does).
 const CONTROL = /[\x00-\x1f\x80-\x9f]/; // eslint-disable-line no-control-regex
+// Half of a character beyond the first plane, which some browsers report as typed on its own:
+// a first half waits for its second, and a half that has no partner is dropped.
+const FIRST_HALF_AT_END = /[\ud800-\udbff]$/u;
+const LONE_HALF = /[\ud800-\udfff]/u;
 
 const characters = new Intl.Segmenter(); // by grapheme, as it splits by default
 
@@ -35,7 +39,7 @@ export class LineDiscipline {
     this.screen = screen;
     this.line = ''; // being edited, not yet sent
     this.sent = []; // byte arrays of sent text, oldest first, not yet read
-    this.ended = false;
+    this.firstHalf = ''; // the first half of a character whose second half is still to come
     this.wakeReader = null; // set while a read waits for text
     this.lastWasEnter = false; // a line feed right after Enter is the same line break
     this.encoder = new TextEncoder();
@@ -44,10 +48,12 @@ export class LineDiscipline {
   // Takes what the terminal reports as typed: one key, a key's escape sequence, or pasted
   // text of any length.
   receive(data) {
-    if (this.ended || data.startsWith(ESCAPE)) {
+    if (data.startsWith(ESCAPE)) {
       return; // arrows and function keys do not edit a line here
     }
-    for (const character of data) {
+    const whole = this.firstHalf + data;
+    this.firstHalf = whole.match(FIRST_HALF_AT_END)?.[0] ?? '';
+    for (const character of whole.slice(0, whole.length - this.firstHalf.length)) {
       this.take(character);
     }
   }
@@ -63,16 +69,7 @@ export class LineDiscipline {
       this.send(this.line + '\n');
     } else if (character === BACKSPACE || character === CONTROL_H) {
       this.takeBack();
-    } else if (character === END_OF_INPUT) {
-      // As at a terminal: a line with text in it is sent as it stands, without a line
-      // break; an empty one ends the input.
-      if (this.line === '') {
-        this.ended = true;
-        this.wake();
-      } else {
-        this.send(this.line);
-      }
-    } else if (!CONTROL.test(character)) {
+    } else if (!CONTROL.test(character) && !LONE_HALF.test(character)) {
       this.line += character;
       this.screen.echo(character);
     }
@@ -111,16 +108,12 @@ export class LineDiscipline {
     }
   }
 
-  // The next sent bytes, at most `size` of them, once there are some: none once the input
-  // has ended and everything sent has been read.
+  // The next sent bytes, at most `size` of them, once there are some.
   async read(size) {
-    while (this.sent.length === 0 && !this.ended) {
+    while (this.sent.length === 0) {
       await new Promise((resolve) => {
         this.wakeReader = resolve;
       });
-    }
-    if (this.sent.length === 0) {
-      return new Uint8Array(0);
     }
     const oldest = this.sent[0];
     if (oldest.length <= size) {

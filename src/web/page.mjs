@@ -3,13 +3,14 @@
 import { Terminal } from './xterm/xterm.mjs';
 import { FitAddon } from './xterm/addon-fit.mjs';
 import { LineDiscipline } from './line_discipline.mjs';
-import { ScreenWriter } from './screen_writer.mjs';
+import { ScreenWriter, TERMINAL_WIDTHS } from './screen_writer.mjs';
 import {
   GAME_FAILED,
   fontSizeFor,
   gameOverMessage,
   gameOverNotice,
   spokenLines,
+  trustedScriptAddress,
   typedByInput,
   typedByKey,
 } from './page_text.mjs';
@@ -26,8 +27,12 @@ const terminal = new Terminal({
   fontSize: fontSizeFor(window.innerWidth),
   scrollback: 1000,
   theme: { background: '#1d1f21', foreground: '#e8e6e3', cursor: '#f0c674' },
+  allowProposedApi: true, // for its Unicode handling, below
 });
 window.terminal = terminal; // for the tests, which read its rows
+// The terminal counts a character's columns as the screen writer does, with the same function.
+terminal.unicode.register(TERMINAL_WIDTHS);
+terminal.unicode.activeVersion = TERMINAL_WIDTHS.version;
 const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.open(screen);
@@ -35,9 +40,13 @@ fit.fit();
 
 const writer = new ScreenWriter((text) => terminal.write(text), terminal.cols);
 terminal.onResize(({ cols }) => writer.resize(cols));
+// The terminal is resized once it has shown everything written before, which the writer
+// placed at the old width.
 new ResizeObserver(() => {
-  terminal.options.fontSize = fontSizeFor(window.innerWidth);
-  fit.fit();
+  terminal.write('', () => {
+    terminal.options.fontSize = fontSizeFor(window.innerWidth);
+    fit.fit();
+  });
 }).observe(screen);
 
 // ---- What a screen reader reads -------------------------------------------------------------
@@ -93,6 +102,14 @@ function receiveTyped(data) {
 }
 terminal.onData(receiveTyped);
 
+// Ctrl+D is the browser's, to bookmark the page: the game has no save, and a game ends only by
+// its own Quit answer or with the page. The key is known by its place or by its letter, as
+// the terminal and the browser know it on any keyboard layout.
+terminal.attachCustomKeyEventHandler(
+  (event) =>
+    !(event.ctrlKey && !event.altKey && (event.code === 'KeyD' || event.key.toLowerCase() === 'd')),
+);
+
 // The terminal takes typed text from its key events and from finished compositions. With
 // screen-reader mode on it ignores text that arrives as an input event alone, as a phone's
 // keyboard, voice input and swipe typing send it: after a key "229" (which the terminal would
@@ -116,8 +133,12 @@ for (const keyGone of ['keyup', 'blur']) {
     keyTakenByTerminal = false;
   });
 }
+let composed = ''; // the word a phone's keyboard is composing, as it stands
 terminal.textarea.addEventListener('compositionstart', () => {
   composing = true;
+});
+terminal.textarea.addEventListener('compositionupdate', (event) => {
+  composed = event.data;
 });
 terminal.textarea.addEventListener('compositionend', () => {
   // The terminal sends the composed text after this event, with what followed it at once.
@@ -136,11 +157,22 @@ terminal.textarea.addEventListener('input', (event) => {
 });
 
 // Keys to tap on a touch screen, each sending what the same key on a keyboard sends. They
-// leave the focus where it is, so that the system keyboard neither opens nor closes.
+// leave the focus where it is, so that the system keyboard neither opens nor closes. A word
+// that the keyboard is still composing is sent first: the focus leaves the terminal and comes
+// back, which ends the composition. (The terminal empties its text box when it loses the
+// focus, and so never sends a composition ended that way itself.)
 for (const key of document.querySelectorAll('#keys button')) {
   key.addEventListener('mousedown', (event) => event.preventDefault());
   const sends = typedByKey(key.getAttribute('aria-label'), key.textContent);
-  key.addEventListener('click', () => receiveTyped(sends));
+  key.addEventListener('click', () => {
+    if (composing) {
+      const word = composed;
+      terminal.textarea.blur();
+      terminal.textarea.focus();
+      receiveTyped(word);
+    }
+    receiveTyped(sends);
+  });
 }
 
 // A tap on the terminal gives it the keyboard. On a touch screen the system keyboard opens
@@ -188,15 +220,36 @@ screen.addEventListener(
 );
 
 // ---- The game -------------------------------------------------------------------------------
-// The game is compiled once; each game instantiates it anew.
-const compiledGame = fetch('tumblewood.wasm')
-  .then((response) => {
+// The game is compiled once; each game instantiates it anew. A page whose origin is opaque (in
+// a frame sandboxed without allow-same-origin, or opened as a file) may fetch none of the
+// site's files, unless the host allows every origin: it takes the game from a script instead,
+// which only such a page loads.
+const WASM_SCRIPT = 'tumblewood.wasm.js';
+
+function fetchedGame() {
+  return fetch('tumblewood.wasm').then((response) => {
     if (!response.ok) {
       throw new Error(`tumblewood.wasm: ${response.status} ${response.statusText}`);
     }
     return response.arrayBuffer();
-  })
-  .then((bytes) => WebAssembly.compile(bytes));
+  });
+}
+
+function scriptedGame() {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.addEventListener('load', () => {
+      resolve(Uint8Array.from(atob(self.tumblewoodWasm), (character) => character.charCodeAt(0)));
+    });
+    script.addEventListener('error', () => reject(new Error(`${WASM_SCRIPT} did not load`)));
+    script.src = trustedScriptAddress(window.trustedTypes, 'game-script', WASM_SCRIPT);
+    document.head.append(script);
+  });
+}
+
+const compiledGame = (self.origin === 'null' ? scriptedGame() : fetchedGame()).then((bytes) =>
+  WebAssembly.compile(bytes),
+);
 
 function startGame() {
   const gameInput = new LineDiscipline(writer);

@@ -1,6 +1,6 @@
 // What the page says and types of its own, apart from its wiring to the document: the lines a
 // screen reader is given, the notice at the end of a game, what its keys and a phone's
-// keyboard type, and the size of the terminal's font.
+// keyboard type, the size of the terminal's font, and the script addresses it vouches for.
 import { CONTROL_SEQUENCE } from './screen_writer.mjs';
 
 export const GAME_OVER = 'The game is over. Press Enter to start a new one.';
@@ -51,4 +51,21 @@ export function typedByInput(inputType, data) {
     return data;
   }
   return inputType === 'deleteContentBackward' ? BACKSPACE : null;
+}
+
+// A script's address as the page's policy takes it, where the browser has Trusted Types:
+// through a policy named `name` that vouches for that address and no other.
+export function trustedScriptAddress(trustedTypes, name, address) {
+  if (!trustedTypes) {
+    return address;
+  }
+  const policy = trustedTypes.createPolicy(name, {
+    createScriptURL: (given) => {
+      if (given !== address) {
+        throw new TypeError(`not ${address}: ${given}`);
+      }
+      return given;
+    },
+  });
+  return policy.createScriptURL(address);
 }

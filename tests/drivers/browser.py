@@ -26,6 +26,7 @@ from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.webkitgtk.options import Options as WebKitGTKOptions
 
 from . import processes, x_display
@@ -307,7 +308,7 @@ def enter_frame(browser):
     frame = browser.find_element(By.CSS_SELECTOR, "iframe")
     browser.switch_to.frame(frame)
     wait_for("the game's terminal in the frame", lambda: browser.execute_script(GAME_READY),
-             WAIT_SECONDS)
+             WAIT_SECONDS, seen=lambda: f"{shown_instead(browser)}, with no terminal")
     browser.switch_to.default_content()
     frame.click()
     browser.switch_to.frame(frame)
@@ -341,6 +342,18 @@ class Player:
             ActionChains(self.browser).send_keys(keys).perform()
         else:
             self.browser.switch_to.active_element.send_keys(keys)
+
+    def rows(self):
+        """What the terminal shows now, one string per row."""
+        return rows(self.browser)
+
+    def type_with_control(self, key):
+        """Presses `key` with Ctrl held down."""
+        if self.browser.engine == "firefox":
+            self.browser.switch_to.active_element.send_keys(Keys.CONTROL + key)
+        else:
+            (ActionChains(self.browser).key_down(Keys.CONTROL).send_keys(key)
+             .key_up(Keys.CONTROL).perform())
 
     def wait_for(self, what, check, seconds=WAIT_SECONDS):
         """Waits until `check(rows)` holds; returns the rows. Fails with what the terminal

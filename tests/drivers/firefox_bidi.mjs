@@ -11,9 +11,11 @@ import { createInterface } from 'node:readline';
 const [modules, firefox, width, height] = process.argv.slice(2);
 const puppeteer = createRequire(resolve(modules, 'index.js'))('puppeteer-core');
 
-// The WebDriver codes of the keys that the tests press, as browser.py's callers send them.
+// The WebDriver codes of the keys that the tests press, as browser.py's callers send them,
+// and of Ctrl, held down for the key after it.
 const KEYS = { '\ue003': 'Backspace', '\ue007': 'Enter' };
-const SPECIAL = /([\ue003\ue007])/;
+const CONTROL = '\ue009';
+const SPECIAL = /([\ue003\ue007]|\ue009.)/u;
 
 const browser = await puppeteer.launch({
   browser: 'firefox',
@@ -84,6 +86,10 @@ async function typeKeys(text) {
   for (const piece of text.split(SPECIAL)) {
     if (KEYS[piece]) {
       await page.keyboard.press(KEYS[piece]);
+    } else if (piece.startsWith(CONTROL)) {
+      await page.keyboard.down('Control');
+      await page.keyboard.press(piece.slice(1));
+      await page.keyboard.up('Control');
     } else if (piece) {
       await page.keyboard.type(piece);
     }

@@ -10,7 +10,10 @@ It plays the kinds of host that players put the site on, each a mode:
   subpath   the site in a folder, /games/tumblewood/, as a project's pages on a shared host:
             the folder's address without its last slash answered by a 301 to it;
   embedded  the site at the root, and a page of another site (localhost, against the game's
-            127.0.0.1) that holds the game in a frame, as game portals do.
+            127.0.0.1) that holds the game in a frame, as game portals do;
+  sandboxed the same, the frame sandboxed with scripts allowed and nothing else, as some
+            portals hold a game: the page's origin is opaque, and the host, as no static host
+            does, sends no CORS header to let such a page fetch its own files.
 
 Run by hand: python3 tests/drivers/static_host.py build/web/site [--port 8000] [--mode clean]
 """
@@ -40,7 +43,8 @@ TYPES = {
 PLAIN_TEXT = "text/plain; charset=utf-8"
 ALREADY_COMPRESSED = {"image/png"}
 
-MODES = ("default", "clean", "subpath", "embedded")
+MODES = ("default", "clean", "subpath", "embedded", "sandboxed")
+FRAMED = {"embedded": "", "sandboxed": ' sandbox="allow-scripts"'}  # the frame's attributes
 SUB_PATH = "/games/tumblewood/"
 PORTAL_NAME = "localhost"  # another site than the game's 127.0.0.1, on the same machine
 
@@ -55,7 +59,7 @@ PORTAL_PAGE = """<!doctype html>
 <body>
   <h1>Games to play in the browser</h1>
   <p>Click into the game to play.</p>
-  <iframe src="{game}" title="Tumblewood" width="1000" height="620"></iframe>
+  <iframe src="{game}" title="Tumblewood" width="1000" height="620"{sandbox}></iframe>
 </body>
 </html>
 """
@@ -223,11 +227,11 @@ class StaticHost:
         self.entry = self.revisit = self.address
         if mode == "subpath":
             self.entry = self.address.rstrip("/")
-        self.framed = mode == "embedded"
+        self.framed = mode in FRAMED
         self.portal = None
         if self.framed:
-            portal_page = File(PORTAL_PAGE.format(game=html.escape(self.address)).encode(),
-                               TYPES[".html"])
+            portal_page = File(PORTAL_PAGE.format(game=html.escape(self.address),
+                                                  sandbox=FRAMED[mode]).encode(), TYPES[".html"])
             self.portal = Server(lambda path: portal_page if path == "/" else None)
             self.entry = self.revisit = f"http://{PORTAL_NAME}:{self.portal.port}/"
 

@@ -21,8 +21,7 @@ function recordingScreen() {
 }
 
 // Feeds each piece as the terminal reports it (null: the game is over), then reads
-// everything sent, as the game would: the text the game gets, what was echoed, and whether
-// the input has ended.
+// everything sent, as the game would: the text the game gets, and what was echoed.
 async function type(pieces, readSize = 1024) {
   const screen = recordingScreen();
   const input = new LineDiscipline(screen);
@@ -32,7 +31,7 @@ async function type(pieces, readSize = 1024) {
   while (input.sent.length > 0) {
     read += decoder.decode(await input.read(readSize), { stream: true });
   }
-  return { read, echoed: screen.echoed, ended: input.ended, editing: input.line };
+  return { read, echoed: screen.echoed };
 }
 
 test('typed keys are echoed and sent with a line break on Enter', async () => {
@@ -55,6 +54,21 @@ test('typed keys are echoed and sent with a line break on Enter', async () => {
       echoed: 'Bo2J\xa0\r\n',
     },
     { pieces: ['7'], read: '', echoed: '7' }, // not sent until Enter
+    // Ctrl-D is the browser's, to bookmark the page: it neither ends the game nor sends a line.
+    { pieces: ['\x04', '6', '\x04', '\r'], read: '6\n', echoed: '6\r\n' },
+    // A character beyond the first plane typed as its two halves, one at a time, arrives
+    // whole; a half without its partner is dropped.
+    {
+      pieces: ['B', 'o', '\ud83d', '\udc69', '\u200d', '\ud83d', '\udc67', '\x7f', '\r'],
+      read: 'Bo\n',
+      echoed: 'Bo\u{1f469}\u200d\u{1f467}[-\u{1f469}\u200d\u{1f467}]\r\n',
+    },
+    {
+      pieces: ['\ud835\udcb3', '\ud835', '\ud835\udcb3\udcb3', '\r'],
+      read: '𝒳𝒳\n',
+      echoed: '𝒳𝒳\r\n',
+    },
+    { pieces: ['\ud83d', '\r', '\udc69', 'x\r'], read: '\nx\n', echoed: '\r\nx\r\n' },
     // What is typed after the game's last read is taken back when the game ends.
     {
       pieces: ['0\rZoe\u0301', null],
@@ -64,8 +78,7 @@ test('typed keys are echoed and sent with a line break on Enter', async () => {
     { pieces: ['0\r', null], read: '0\n', echoed: '0\r\n' },
   ];
   for (const { pieces, read, echoed } of cases) {
-    const got = await type(pieces);
-    assert.deepEqual({ read: got.read, echoed: got.echoed }, { read, echoed }, JSON.stringify(pieces));
+    assert.deepEqual(await type(pieces), { read, echoed }, JSON.stringify(pieces));
   }
 });
 
@@ -73,17 +86,6 @@ test('pasted text is taken line by line, in order, whatever its line breaks', as
   const { read, echoed } = await type(['Bruno\r6\r\n0\nquit\r', '3 3 3\r']);
   assert.equal(read, 'Bruno\n6\n0\nquit\n3 3 3\n');
   assert.equal(echoed, 'Bruno\r\n6\r\n0\r\nquit\r\n3 3 3\r\n');
-});
-
-test('Ctrl-D ends the input on an empty line and sends a line with text as it stands', async () => {
-  assert.deepEqual(await type(['\x04', '6\r']), { read: '', echoed: '', ended: true, editing: '' });
-  assert.deepEqual(await type(['6', '\x04']), { read: '6', echoed: '6', ended: false, editing: '' });
-  assert.deepEqual(await type(['6', '\x04', '\x04']), {
-    read: '6',
-    echoed: '6',
-    ended: true,
-    editing: '',
-  });
 });
 
 test('a read waits for a line, takes no more than it asks for, and keeps the rest', async () => {
@@ -101,9 +103,4 @@ test('a read waits for a line, takes no more than it asks for, and keeps the res
   const next = input.read(2);
   input.receive('0\r');
   assert.equal(decoder.decode(await next), '0\n');
-
-  const atEnd = input.read(1024);
-  input.receive('\x04');
-  assert.equal((await atEnd).length, 0);
-  assert.equal((await input.read(1024)).length, 0);
 });

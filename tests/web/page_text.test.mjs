@@ -60,3 +60,27 @@ test("what the page's keys and a phone's keyboard type", () => {
 test("the terminal's font is smaller on a phone's narrow screen", () => {
   assert.deepEqual([599, 600].map(page.fontSizeFor), [14, 16]);
 });
+
+test('a script address is vouched for by a policy of its own, for that address alone', () => {
+  const made = [];
+  const trustedTypes = {
+    createPolicy(name, rules) {
+      made.push(name);
+      return { createScriptURL: (address) => ({ trusted: rules.createScriptURL(address) }) };
+    },
+  };
+  assert.deepEqual(page.trustedScriptAddress(trustedTypes, 'game-script', 'game.js'), {
+    trusted: 'game.js',
+  });
+  assert.deepEqual(made, ['game-script']);
+  // The policy refuses any other address.
+  const refusing = {
+    createPolicy: (name, rules) => ({ createScriptURL: () => rules.createScriptURL('evil.js') }),
+  };
+  assert.throws(() => page.trustedScriptAddress(refusing, 'game-script', 'game.js'), {
+    name: 'TypeError',
+    message: 'not game.js: evil.js',
+  });
+  // Without Trusted Types, the address as it is.
+  assert.equal(page.trustedScriptAddress(undefined, 'game-script', 'game.js'), 'game.js');
+});

@@ -3,7 +3,9 @@ device scale factor 3): answers tapped on the page's keys, the name typed as a p
 keyboard sends it (input events, after a key 229 or with no key at all), a wide character
 taken back with Backspace, and the phone turned to landscape with few rows. After each step it
 checks what a screen reader is told; at the end, that no row of the terminal splits a word.
-Saves screenshots of the phone in portrait and in landscape."""
+Then a name still composing when the Enter key is tapped reaches the game, and on a screen
+200 pixels wide every key's glyph stays inside its key. Saves screenshots of the phone in
+portrait and in landscape."""
 
 import os
 import sys
@@ -98,13 +100,15 @@ class Phone:
         self.script("document.execCommand('delete')")
         self.browser.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **key})
 
-    def compose(self, text):
+    def compose(self, text, commit=True):
         """Text composed, as swipe typing and voice input deliver it: composition events with
-        their input events (insertCompositionText), then committed."""
+        their input events (insertCompositionText), then committed, or left open as a
+        keyboard leaves a word it still offers to change."""
         for end in range(1, len(text) + 1):
             self.browser.execute_cdp_cmd("Input.imeSetComposition", {
                 "text": text[:end], "selectionStart": end, "selectionEnd": end})
-        self.browser.execute_cdp_cmd("Input.insertText", {"text": text})
+        if commit:
+            self.browser.execute_cdp_cmd("Input.insertText", {"text": text})
 
     def swipe_down(self, rows):
         box = self.script("const box = document.getElementById('terminal').getBoundingClientRect();"
@@ -189,6 +193,49 @@ def check_words_whole(phone, typed):
                 f"row {index} continues a word of the row above: {above!r} / {text!r}")
 
 
+# Each key of the key row: its name, and the sides of its glyph and of the key itself.
+KEY_GLYPHS_SCRIPT = """
+return Array.from(document.querySelectorAll('#keys button'), (key) => {
+  const glyph = document.createRange();
+  glyph.selectNodeContents(key);
+  const drawn = glyph.getBoundingClientRect();
+  const box = key.getBoundingClientRect();
+  return [key.getAttribute('aria-label') || key.textContent,
+          [drawn.left, drawn.right], [box.left, box.right]];
+});
+"""
+
+
+def check_key_glyphs(phone, width):
+    """At `width` pixels, each key's glyph stays inside its key."""
+    phone.turn(width, 600)
+    WebDriverWait(phone.browser, 10).until(
+        lambda _: phone.script("return window.innerWidth") == width)
+    spilled = [f"{name}'s glyph spans {glyph[0]:.1f}-{glyph[1]:.1f} px, its key {box[0]:.1f}-"
+               f"{box[1]:.1f} px" for name, glyph, box in phone.script(KEY_GLYPHS_SCRIPT)
+               if glyph[0] < box[0] or glyph[1] > box[1]]
+    assert not spilled, f"at {width} px wide: {'; '.join(spilled)}"
+
+
+def check_composed_before_enter(phone):
+    """A new game started with a tap on the Enter key, and its name left composing by the
+    phone's keyboard when the Enter key is tapped again: the name reaches the game first."""
+    phone.tap_keys("Enter")
+    phone.wait_for("a new game asks for a name",
+                   lambda lines, _: [line for line in lines if line][-1:] == [ASKS_NAME])
+    phone.compose("Bruno", commit=False)
+    WebDriverWait(phone.browser, WAIT_SECONDS).until(lambda _: phone.script(
+        "return document.querySelector('.composition-view.active')?.textContent") == "Bruno")
+    phone.tap_keys("Enter")
+    try:
+        phone.wait_for("the game reads the composed name",
+                       lambda lines, _: menu_line(-2, "Bruno") in lines)
+    except AssertionError:
+        lines = [text for text, _ in phone.terminal()["lines"] if text]
+        raise AssertionError("with Bruno still composing, a tap on the Enter key: the screen "
+                             "shows\n" + "\n".join(lines[-6:])) from None
+
+
 def play(phone, site, screenshots):
     phone.turn(390, 844)
     phone.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
@@ -271,6 +318,8 @@ def play(phone, site, screenshots):
                  and any(line.startswith(game_text.first_sentence("web_game_over"))
                          for line in lines), GAME_OVER)
     check_words_whole(phone, [name, "6", "1", "2", "0"])
+    check_composed_before_enter(phone)
+    check_key_glyphs(phone, 200)
 
 
 def main():

@@ -6,11 +6,14 @@ import { readFileSync } from 'node:fs';
 import test from 'node:test';
 
 import { LineDiscipline } from '../../src/web/line_discipline.mjs';
-import { ScreenWriter, cellWidth } from '../../src/web/screen_writer.mjs';
+import { ScreenWriter, TERMINAL_WIDTHS, cellWidth } from '../../src/web/screen_writer.mjs';
 
 // A terminal `columns` wide that turns a line feed into a line break, with the few escape
-// sequences the page uses. `rows` are what it shows, `wrapped[i]` whether row i continues the
-// row above because that one was full.
+// sequences the page uses, placing characters by the widths it is given (TERMINAL_WIDTHS), as
+// the page's terminal does. `rows` are what it shows, `wrapped[i]` whether row i continues
+// the row above because that one was full. A resize cuts or widens each row of the cursor's
+// line and leaves the cursor on its row (the terminal's rewrapping of the rows above is left
+// out).
 class ModelTerminal {
   constructor(columns) {
     this.columns = columns;
@@ -18,11 +21,17 @@ class ModelTerminal {
     this.wrapped = [false];
     this.x = 0;
     this.y = 0;
+    this.preceding = 0; // how the last character printed went, 0 after a control
   }
 
   write(text) {
     // eslint-disable-next-line no-control-regex
     for (const [, csi, final, character] of text.matchAll(/\x1b\[([0-9;]*)([A-Za-z])|([^])/gu)) {
+      if (!final && character >= ' ') {
+        this.print(character);
+        continue;
+      }
+      this.preceding = 0;
       if (final) {
         this.escape(Number(csi.split(';').at(-1)) || 1, final, csi);
       } else if (character === '\r') {
@@ -30,22 +39,22 @@ class ModelTerminal {
       } else if (character === '\n') {
         this.x = 0;
         this.moveTo(this.y + 1, false);
-      } else if (character === '\b') {
-        this.x = Math.max(Math.min(this.x, this.columns - 1) - 1, 0);
-      } else {
-        this.print(character, cellWidth(character.codePointAt(0)));
       }
     }
   }
 
-  print(character, width) {
+  print(character) {
+    const properties = TERMINAL_WIDTHS.charProperties(character.codePointAt(0), this.preceding);
+    this.preceding = properties;
+    const width = properties >> 1;
+    if (properties & 1) {
+      const cell = this.cells[this.y][this.x - 1] === '' ? this.x - 2 : this.x - 1;
+      this.cells[this.y][cell] += character;
+      return;
+    }
     if (this.x + width > this.columns) {
       this.x = 0;
       this.moveTo(this.y + 1, true);
-    }
-    if (width === 0) {
-      this.cells[this.y][this.x - 1] += character;
-      return;
     }
     this.cells[this.y][this.x] = character;
     if (width === 2) {
@@ -56,7 +65,7 @@ class ModelTerminal {
 
   escape(number, final, parameters) {
     if (final === 'A') {
-      this.y -= number;
+      this.y = Math.max(this.y - number, 0);
     } else if (final === 'G') {
       this.x = number - 1;
     } else if (final === 'K') {
@@ -65,9 +74,24 @@ class ModelTerminal {
     } else if (final === 'H') {
       this.x = 0;
       this.y = 0;
-    } else if (final === 'J' && parameters === '2') {
-      this.cells = this.cells.map(() => []);
+    } else if (final === 'J') {
+      this.x = Math.min(this.x, this.columns - 1);
+      if (parameters === '2') {
+        this.cells = this.cells.map(() => []);
+      } else {
+        this.cells[this.y].length = this.x;
+        this.cells = this.cells.map((cells, row) => (row > this.y ? [] : cells));
+      }
     }
+  }
+
+  resize(columns) {
+    this.columns = columns;
+    let row = this.y;
+    do {
+      this.cells[row].splice(columns);
+    } while (this.wrapped[row--]);
+    this.x = Math.min(this.x, columns - 1);
   }
 
   moveTo(row, wrapped) {
@@ -142,8 +166,10 @@ test('rows break at spaces as the row allows', () => {
     { text: 'Belchery-berries\n', columns: 8, rows: ['Belchery', '-berries'] },
     // What is shown without a line break at the end is written when the page flushes.
     { text: 'Name?', columns: 8, rows: ['Name?'] },
-    // An invisible character takes no column, even at the start of a line.
-    { text: '\u200b ab\n', columns: 8, rows: [' ab'] },
+    // An invisible character takes no column, but for one with nothing before it to join,
+    // which the terminal gives a column of its own.
+    { text: 'a\u200b b\n', columns: 3, rows: ['a\u200b b'] },
+    { text: '\u200b ab\n', columns: 4, rows: ['\u200b ab'] },
     // Colours take no columns; clearing the screen starts again at the left.
     { text: 'ab \x1b[1;33mcd ef\x1b[0m gh\n', columns: 8, rows: ['ab cd ef', 'gh'] },
     { text: 'abcdef\x1b[H\x1b[2Jgh ij\n', columns: 8, rows: ['gh ij'] },
@@ -175,7 +201,7 @@ test('text after a resize is wrapped to the new width', () => {
   const { terminal, writer } = writerOn(40);
   writer.show('one two three four five six\n');
   writer.flush();
-  terminal.columns = 10;
+  terminal.resize(10);
   writer.resize(10);
   writer.show('one two three four five six\n');
   writer.flush();
@@ -187,16 +213,16 @@ test('text after a resize is wrapped to the new width', () => {
     '',
   ]);
   // After a row filled to its last column: wider, the next word still fits beside it;
-  // narrower, the cursor is still at the end of a full row.
+  // narrower, the line is wrapped again, and the cursor is at the end of a full row.
   const cases = [
     { columns: 8, rows: ['abcd ef'] },
-    { columns: 2, rows: ['abcd', 'ef'] },
+    { columns: 2, rows: ['ab', 'cd', 'ef'] },
   ];
   for (const { columns, rows } of cases) {
     const { terminal: narrow, writer: filled } = writerOn(4);
     filled.show('abcd');
     filled.flush();
-    narrow.columns = columns;
+    narrow.resize(columns);
     filled.resize(columns);
     filled.show(' ef\n');
     filled.flush();
@@ -248,6 +274,87 @@ test('Backspace takes back every column of the last typed character, on any row'
   }
 });
 
+// Keys typed through the line discipline onto the writer, `{ columns }` for a resize: what the
+// screen shows after the prompt, row by row, and the line the game would read on Enter.
+function typedLine(columns, steps, prompt = 'N?\n') {
+  const { terminal, writer } = writerOn(columns);
+  const input = new LineDiscipline(writer);
+  writer.show(prompt);
+  writer.flush();
+  for (const step of steps) {
+    if (typeof step === 'string') {
+      input.receive(step);
+    } else {
+      terminal.resize(step.columns);
+      writer.resize(step.columns);
+    }
+  }
+  return { rows: terminal.rows.slice(1).filter(Boolean), line: input.line, terminal };
+}
+
+test('what the screen shows of a typed line is what the game reads, in any script', () => {
+  const backspace = '\x7f';
+  const cases = [
+    ['ကင်က', backspace], // Myanmar marks join the letter before them
+    ['မောင်မောင်', backspace],
+    ['Bru\u00adno', backspace], // a soft hyphen
+    ['Bru\u00ad', backspace, 'no'],
+    ['\u2066Bo\u2069', backspace], // a bidi isolate
+    ['\u2066', backspace, 'Bo'],
+    ['a', backspace, '\u0301', 'e', backspace, backspace], // a mark after an erase
+    ['Bo', '\ud83d', '\udc69', '\u200d', '\ud83d', '\udc67'], // typed in halves
+    ['熊e\u0301', backspace],
+    ['a', backspace, '\u0301', 'e', backspace],
+  ];
+  for (const steps of cases) {
+    for (const columns of [3, 40]) {
+      const { rows, line } = typedLine(columns, steps);
+      const shown = `the screen shows ${JSON.stringify(rows)}`;
+      assert.equal(rows.join(''), line, `${JSON.stringify(steps)} at ${columns} columns: ${shown}`);
+    }
+  }
+  // A mark typed right after the game's colours has nothing to join either.
+  assert.deepEqual(typedLine(8, ['\u0301', 'e', backspace], 'N?\nx\x1b[0m').rows, ['x\u0301']);
+});
+
+test('the typed line is wrapped again after a resize; Backspace takes back what it shows', () => {
+  const backspaces = (count) => Array(count).fill('\x7f');
+  const cases = [
+    { columns: 103, steps: ['a'.repeat(150), { columns: 32 }, ...backspaces(2)] },
+    { columns: 55, steps: ['b'.repeat(100), { columns: 103 }, ...backspaces(30)] },
+    {
+      columns: 10,
+      steps: ['熊'.repeat(9), { columns: 7 }, '熊', { columns: 5 }, ...backspaces(3)],
+    },
+    { columns: 8, steps: ['abcdefgh', { columns: 4 }, { columns: 9 }, 'x'] },
+  ];
+  for (const { columns, steps } of cases) {
+    const { rows, line, terminal } = typedLine(columns, steps);
+    const shown = `the screen shows ${JSON.stringify(rows)}`;
+    assert.equal(rows.join(''), line, `${JSON.stringify(steps)}: ${shown}`);
+    assert.ok(rows.every((row) => row.length <= terminal.columns), shown);
+  }
+  // The line is written again with its colours, but no other escape sequence, and only when
+  // the width changes.
+  const written = [];
+  const recorded = new ScreenWriter((text) => written.push(text), 10);
+  recorded.show('ab \x1b[1;33mcd\x1b[0m\x1b[K');
+  recorded.flush();
+  recorded.resize(10);
+  recorded.resize(4);
+  assert.deepEqual(written.slice(1), ['\r\x1b[Jab \x1b[1;33mcd\x1b[0m']);
+
+  // The prompt's own line, and a line the game left unfinished, are written again too.
+  const { terminal, writer } = writerOn(12);
+  writer.show('\x1b[1mName:\x1b[0m bear\n? ');
+  writer.flush();
+  writer.echo('Bruno');
+  terminal.resize(4);
+  writer.resize(4);
+  writer.erase('o');
+  assert.deepEqual(terminal.rows, ['Name: bear', '? Br', 'un']);
+});
+
 test('typed characters covered by the game\'s text are typed again after its prompt', () => {
   const { terminal, writer } = writerOn(20);
   writer.echo('6\r\n');
@@ -257,6 +364,23 @@ test('typed characters covered by the game\'s text are typed again after its pro
   writer.erase('r');
   writer.echo('o');
   assert.deepEqual(terminal.rows.slice(0, 2), ['Name?', 'Bo']);
+
+  // Typed before and after the text that covered the first: all of them after it, in order,
+  // and at a new width too.
+  const cases = [
+    { columns: 10, rows: ['BName? Br'] },
+    { columns: 4, rows: ['Name', '? Br'] },
+  ];
+  for (const { columns, rows } of cases) {
+    const mixed = writerOn(10);
+    mixed.writer.echo('B');
+    mixed.writer.show('Name? ');
+    mixed.writer.echo('r');
+    mixed.terminal.resize(columns);
+    mixed.writer.resize(columns);
+    mixed.writer.flush();
+    assert.deepEqual(mixed.terminal.rows, rows, `${columns} columns`);
+  }
 
   // Typed while the game's text is still coming, they follow what came before them.
   const early = writerOn(20);
@@ -311,6 +435,11 @@ test('cell widths, as the terminal counts them', () => {
     [0x2e80, 2],
     [0x3042, 2], // あ
     [0x718a, 2], // 熊
+    [0x00ad, 0], // soft hyphen
+    [0x103a, 0], // Myanmar asat, and medials
+    [0x103d, 0],
+    [0x2066, 0], // bidi isolates
+    [0x2069, 0],
     [0xd55c, 2], // 한
     [0xf900, 2],
     [0xfe10, 2],
@@ -324,4 +453,24 @@ test('cell widths, as the terminal counts them', () => {
   for (const [codePoint, width] of cases) {
     assert.equal(cellWidth(codePoint), width, codePoint.toString(16));
   }
+});
+
+test("the terminal counts columns with the writer's widths; a mark joins the cell before", () => {
+  const cases = [
+    // [code point, how the character before it went (0: none), width, joins]
+    [0x61, 0, 1, false],
+    [0x718a, 2, 2, false],
+    [0x103a, 2, 1, true], // Myanmar asat after a letter
+    [0x0301, 4, 2, true], // after a wide character
+    [0x0301, 5, 2, true], // after another mark on it
+    [0x00ad, 0, 1, false], // nothing to join: a column of its own
+    [0x2066, 0, 1, false],
+  ];
+  for (const [codePoint, preceding, width, joins] of cases) {
+    const properties = TERMINAL_WIDTHS.charProperties(codePoint, preceding);
+    const got = [properties >> 1, (properties & 1) === 1];
+    assert.deepEqual(got, [width, joins], codePoint.toString(16));
+  }
+  assert.equal(TERMINAL_WIDTHS.wcwidth, cellWidth);
+  assert.equal(TERMINAL_WIDTHS.version, 'tumblewood');
 });
