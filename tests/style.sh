@@ -9,7 +9,7 @@
 #   tidy needs build/sanitize (cmake --preset sanitize), tidy-web build/web
 #   (cmake --preset web); each keeps its whole report in that folder's tidy.log. FOLDERS, a
 #   regular expression such as "src/rules/", tidies only the sources under those folders.
-#   eslint installs itself, as src/web/package-lock.json pins it, in build/eslint.
+#   eslint comes from the web-mutation preset's build, which it configures and builds.
 # In a git checkout the checks read the files that git tracks; elsewhere (a source tarball)
 # every file of the tree but the build folders'. A check that finds no file to read fails.
 set -euo pipefail
@@ -80,19 +80,6 @@ tidy() {
   }
 }
 
-# Installs the site's npm packages, as its lock file pins them, in the folder $1, unless the
-# same lock file's packages are there already.
-npm_install() {
-  local folder=$1 lock=src/web/package-lock.json
-  if [ -d "$folder/node_modules" ] && cmp -s "$lock" "$folder/package-lock.json"; then
-    return
-  fi
-  mkdir -p "$folder"
-  cp src/web/package.json "$lock" "$folder/"
-  (cd "$folder" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) ||
-    fail "npm ci failed in $folder"
-}
-
 case "${1-}" in
   format)
     needs style
@@ -128,10 +115,13 @@ case "${1-}" in
   eslint)
     needs eslint
     files_of js mjs cjs
-    npm_install build/eslint
-    # eslint.config.cjs finds eslint's own modules through NODE_PATH.
-    NODE_PATH="$PWD/build/eslint/node_modules" build/eslint/node_modules/.bin/eslint \
-      --max-warnings 0 "${files[@]}"
+    # eslint is a dev dependency of the site, which the web-mutation preset installs with the
+    # rest (again only when the lock file changes); eslint.config.cjs finds its modules
+    # through NODE_PATH.
+    { cmake --preset web-mutation >/dev/null && cmake --build --preset web-mutation; } ||
+      fail "cannot install the site's dev dependencies (see above)"
+    modules=$PWD/build/web-mutation/tests/web/mutation/npm/node_modules
+    NODE_PATH=$modules "$modules/.bin/eslint" --max-warnings 0 "${files[@]}"
     echo "eslint: no findings in ${#files[@]} files"
     ;;
   *) fail "usage: tests/style.sh format|tidy [FOLDERS]|tidy-web|shellcheck|pyflakes|eslint" ;;

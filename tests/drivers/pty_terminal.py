@@ -68,7 +68,20 @@ def _take_terminal_ignoring_hang_up():
     signal.signal(signal.SIGHUP, signal.SIG_IGN)
 
 
-class PtyTerminal(Console):
+class Terminal(Console):
+    """A console that shows all that the game writes, as a terminal does, on a screen of
+    `columns` by `rows`."""
+
+    def shown_as(self, text):
+        """The terminal shows a line end as "\\r\\n"."""
+        return text.replace("\n", "\r\n")
+
+    def screen(self):
+        """The terminal's screen now: its rows and the cursor's column."""
+        return Screen(self.columns, self.rows).feed(self.shown())
+
+
+class PtyTerminal(Terminal):
     """`command` running at a pseudo-terminal of `columns` by `rows`, its standard error on
     the terminal too unless `stderr` (a descriptor or a file) is given; with `survive_hangup`,
     it ignores the hang-up signal. Use it in a `with` block, which ends the game and its
@@ -102,16 +115,8 @@ class PtyTerminal(Console):
         self._read()
         return self._output.decode(errors="replace")
 
-    def shown_as(self, text):
-        """The terminal shows a line end as "\\r\\n"."""
-        return text.replace("\n", "\r\n")
-
     def has_ended(self):
         return self._closed
-
-    def screen(self):
-        """The terminal's screen now: its rows and the cursor's column."""
-        return Screen(self.columns, self.rows).feed(self.shown())
 
     def not_asleep_in_read(self):
         """Why the game is not asleep reading its terminal, or None when it is."""

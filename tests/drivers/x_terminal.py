@@ -8,8 +8,7 @@ import re
 import shutil
 import subprocess
 
-from .console import Console
-from .pty_terminal import Screen
+from .pty_terminal import Terminal
 from .waiting import wait_for
 
 XDOTOOL_SECONDS = 30  # for one xdotool command
@@ -77,7 +76,7 @@ def click_into(window_class):
     xdotool("mousemove", "--window", window, str(width // 2), str(height // 2), "click", "1")
 
 
-class XTerminal(Console):
+class XTerminal(Terminal):
     """A terminal emulator's window that a player types into: `window`, or with None the one
     that has the focus. What it has shown is read from `log` (a function that returns it
     all, as xterm's log holds it), where it keeps one; `running` (a function) gives what of
@@ -86,7 +85,6 @@ class XTerminal(Console):
     The terminal emulator, not the test, is the game's parent and sees its exit status, so
     end() gives None: the status is unknown here."""
 
-    END_OF_INPUT = "\x04"
     wait_seconds = WAIT_SECONDS
 
     def __init__(self, window=None, log=None, running=None, delay=TYPING_DELAY_MS,
@@ -105,13 +103,6 @@ class XTerminal(Console):
         if self._log is None:
             raise NotImplementedError("this terminal keeps no log of what it shows")
         return self._log()
-
-    def shown_as(self, text):
-        """The terminal shows a line end as "\\r\\n"."""
-        return text.replace("\n", "\r\n")
-
-    def screen(self):
-        return Screen(self.columns, self.rows).feed(self.shown())
 
     def end(self, seconds=None):
         """Waits until the game and its window have ended; the status is unknown here."""
