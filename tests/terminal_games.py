@@ -22,6 +22,7 @@ Needs nothing beyond Python's standard library.
 """
 
 import os
+import re
 import sys
 
 from drivers import game_text, games
@@ -69,19 +70,38 @@ def prompts_and_clearing(game):
         check_ended_at_once(terminal, "Ctrl-D at the menu")
 
 
+# The last line of the summary that shows when the bear attacks, after which the game reads
+# one last input.
+LAST_SUMMARY_LINE = re.compile(
+    re.escape(game_text.text("score", "\r\n")).replace(re.escape("{score}"), "-?[0-9]+") + "$")
+PETTED = None  # what a pet shows: it is a risky action, decided by the clock's seed
+
+
 def answer_then_end(game):
     # Typed ahead, the answer cut short by the end, and what the answer shows.
     cases = [
         ("", BEAR, game_text.text("named", name=BEAR) + menu(1)),
-        (f"{BEAR}\n", "3", menu(2)),
+        (f"{BEAR}\n", "3", PETTED),
         (f"{BEAR}\n1\n", "2", game_text.text("fish_question", fish=3)),
     ]
     for ahead, answer, shown in cases:
+        how = f"{answer!r} and Ctrl-D twice"
         with PtyTerminal(game, environment("xterm")) as terminal:
             terminal.expect(WELCOME)
             terminal.type(f"{ahead}{answer}\x04\x04")
-            terminal.expect(shown)
-            check_ended_at_once(terminal, f"{answer!r} and Ctrl-D twice")
+            if shown is not PETTED:
+                terminal.expect(shown)
+                check_ended_at_once(terminal, how)
+                continue
+            # The screen is cleared, and the bear petted, day 2's menu last; or it attacks,
+            # its summary last. Either way the input's end then ends the game.
+            status = terminal.end()
+            check(status == 0, f"{how} ended the game with status {status}")
+            action = terminal.after_expected()
+            check(CLEAR in action and (action.endswith(terminal.shown_as(menu(2)))
+                                       or LAST_SUMMARY_LINE.search(action)),
+                  f"after {how}, the game showed neither day 2's menu nor an attack's summary "
+                  f"last: {action!r}")
 
 
 def dumb(game):
