@@ -20,10 +20,13 @@ const CONTROL = /[\x00-\x1f\x80-\x9f]/; // eslint-disable-line no-control-regex
 const FIRST_HALF_AT_END = /[\ud800-\udbff]$/u;
 const LONE_HALF = /[\ud800-\udfff]/u;
 
-const characters = new Intl.Segmenter(); // by grapheme, as it splits by default
+// Made at the first Backspace, not as the page loads: making one loads the rules for breaking
+// text into characters, which took the page's first task 50 ms longer.
+let characters = null;
 
 // The last character of `text` as a reader sees one, which may be several code points.
 function lastCharacter(text) {
+  characters ??= new Intl.Segmenter(); // by grapheme, as it splits by default
   let last = '';
   for (const { segment } of characters.segment(text)) {
     last = segment;
