@@ -21,7 +21,7 @@ import sys
 import time
 
 from drivers import game_text
-from drivers.browser import chromium
+from drivers.selenium_browsers import chromium
 from drivers.static_host import hosted
 
 BYTES_BUDGET = 250_000  # sent for a first visit

@@ -1,50 +1,24 @@
 """The game in a web page, as a player meets it in a browser: a Player at the page's
-terminal, which speaks the console's verbs (console), and the engines that it plays in.
+terminal, which speaks the console's verbs (console), whatever the engine.
 
-Each engine is one opener that yields a player: headless Chromium through chromedriver and
-WebKitGTK's MiniBrowser through WebKitWebDriver on an Xvfb of its own, both with Selenium
-(here); headless Firefox over WebDriver BiDi, through puppeteer-core (firefox). Besides the
+Each engine has one opener that yields a player in it: chromium() and webkitgtk(), which
+Selenium drives (selenium_browsers), and firefox(), over WebDriver BiDi (firefox). Besides the
 console's verbs, a player opens the site as a player does (into the game's frame when it has
-one), runs a script in the page, resizes the window, takes a screenshot and reads the
-console's errors. Needs Debian's chromium, chromium-driver, python3-selenium (run with
-Debian's python), webkit2gtk-driver and xvfb."""
+one), runs a script in the page, resizes the window, takes a screenshot, reads the console's
+errors and waits for the service worker: an engine's player gives the few primitives that
+these are made of."""
 
 import contextlib
 import os
 import re
-import shutil
-import socket
-import subprocess
-import tempfile
 
-from selenium import webdriver
-from selenium.common.exceptions import TimeoutException
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.webkitgtk.options import Options as WebKitGTKOptions
-
-from . import game_text, processes, x_display
+from . import game_text
 from .console import Console
 from .waiting import wait_for
 
 WAIT_SECONDS = 10  # for the page to show what is waited for
 START_SECONDS = 60  # for a browser and its driver to come up
 SCRIPT_SECONDS = 30  # for a script that answers later (async_script)
-
-# Without these, Chromium on a machine with no network waits on its own services.
-CHROMIUM_FLAGS = [
-    "--headless",
-    "--no-sandbox",
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-    "--disable-dev-shm-usage",
-]
 
 # The rows that xterm.js draws, as text, trailing blanks dropped, and the row of the cursor
 # (none on a page that is not the game's).
@@ -278,112 +252,3 @@ def without_blank_end(shown):
 def has_line(text):
     """A check that the terminal shows `text` as a whole row."""
     return lambda shown: text in shown
-
-
-class SeleniumPlayer(Player):
-    """A player in an engine that Selenium drives (`driver`, its WebDriver): Chromium or
-    WebKitGTK. Chromium's own commands (execute_cdp_cmd) are the driver's."""
-
-    def __init__(self, driver, engine):
-        self.driver, self.engine = driver, engine
-
-    def _press(self, pieces):
-        for piece in pieces:
-            if piece[0] == "Control":
-                (ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(piece[1])
-                 .key_up(Keys.CONTROL).perform())
-                continue
-            typed = piece[1] if piece[0] == "text" else getattr(Keys, piece[0].upper())
-            if self.engine == "webkitgtk":
-                # WebKitWebDriver loses the focused element of a frame; the keyboard does not.
-                ActionChains(self.driver).send_keys(typed).perform()
-            else:
-                self.driver.switch_to.active_element.send_keys(typed)
-
-    def script(self, body, *args):
-        return self.driver.execute_script(body, *args)
-
-    def async_script(self, body, *args, seconds=SCRIPT_SECONDS):
-        self.driver.set_script_timeout(seconds)
-        try:
-            return self.driver.execute_async_script(body, *args)
-        except TimeoutException as error:
-            raise ScriptTimedOut(f"a script gave no answer within {seconds} s") from error
-
-    def open(self, address):
-        self.driver.get(address)
-
-    def refresh(self):
-        self.driver.refresh()
-
-    def resize(self, width, height):
-        self.driver.set_window_size(width, height)
-
-    def save_screenshot(self, path):
-        self.driver.save_screenshot(path)
-
-    def console_errors(self):
-        """WebKitGTK's driver keeps no log of the console: there, none are seen."""
-        if self.engine == "webkitgtk":
-            return []
-        return [entry["message"] for entry in self.driver.get_log("browser")
-                if entry["level"] == "SEVERE"]
-
-    def _into_frame(self, selector):
-        if selector is None:
-            self.driver.switch_to.default_content()
-        else:
-            self.driver.switch_to.frame(self.driver.find_element(By.CSS_SELECTOR, selector))
-
-    def _click(self, selector):
-        self.driver.find_element(By.CSS_SELECTOR, selector).click()
-
-
-@contextlib.contextmanager
-def chromium(binary, driver, width=1024, height=768, player=SeleniumPlayer):
-    """Headless Chromium (`binary`, through chromedriver at `driver`) with a profile of its
-    own, removed afterwards: yields a `player` in it."""
-    profile = tempfile.mkdtemp(prefix="tumblewood-chromium-")
-    options = webdriver.ChromeOptions()
-    options.binary_location = binary
-    for flag in CHROMIUM_FLAGS + [f"--user-data-dir={profile}", f"--window-size={width},{height}"]:
-        options.add_argument(flag)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})  # for console_errors
-    session = webdriver.Chrome(service=Service(driver), options=options)
-    try:
-        yield player(session, "chromium")
-    finally:
-        session.quit()
-        shutil.rmtree(profile, ignore_errors=True)
-
-
-@contextlib.contextmanager
-def webkitgtk(minibrowser, driver, width=1024, height=768):
-    """WebKitGTK's MiniBrowser, on an Xvfb of its own, through WebKitWebDriver at `driver`:
-    yields a player in it."""
-    with x_display.XDisplay() as display, processes.Children() as children:
-        port = free_port()
-        children.start([driver, f"--port={port}"], env=display.environment,
-                       stdout=subprocess.DEVNULL)
-        wait_for("WebKitWebDriver to listen", lambda: connectable(port), START_SECONDS)
-        options = WebKitGTKOptions()
-        options.binary_location = minibrowser
-        options.add_argument("--automation")
-        session = webdriver.Remote(command_executor=f"http://127.0.0.1:{port}", options=options)
-        try:
-            session.set_window_rect(0, 0, width, height)
-            yield SeleniumPlayer(session, "webkitgtk")
-        finally:
-            session.quit()
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def connectable(port):
-    with socket.socket() as probe:
-        return probe.connect_ex(("127.0.0.1", port)) == 0
-

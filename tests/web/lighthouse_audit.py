@@ -20,7 +20,7 @@ import tempfile
 from site_tests import finish
 
 from drivers import processes
-from drivers.browser import CHROMIUM_FLAGS
+from drivers.selenium_browsers import CHROMIUM_FLAGS
 from drivers.static_host import hosted
 
 CATEGORIES = ["performance", "accessibility", "best-practices", "seo"]

@@ -14,7 +14,8 @@ from content_note import check_content_note
 from site_tests import arguments, site_in_chromium
 
 from drivers import game_text
-from drivers.browser import GAME_OVER, WAIT_SECONDS, SeleniumPlayer
+from drivers.browser import GAME_OVER, WAIT_SECONDS
+from drivers.selenium_browsers import SeleniumPlayer
 from drivers.waiting import wait_for
 
 WELCOME = game_text.line("welcome", 0).strip()

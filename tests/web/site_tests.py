@@ -6,7 +6,7 @@ import argparse
 import contextlib
 import sys
 
-from drivers.browser import chromium, webkitgtk
+from drivers.selenium_browsers import chromium, webkitgtk
 from drivers.firefox import firefox
 from drivers.static_host import MODES, hosted
 
