@@ -30,20 +30,30 @@ def check_page(player):
     check_content_note(player)
 
 
-def clearing_amiss(cleared, text, before):
-    """A menu answer clears the screen before the action's text, which then starts at the top;
-    what the last answer showed stays above the text that answers a name or a word."""
-    if cleared and before:
-        return f"the screen was not cleared before {text.splitlines()[0]!r}: {before!r}"
-    return None
+def play_checked(player, steps):
+    """Plays `steps`, checking each text shown: a menu answer clears the screen before the
+    action's text, which then starts at the top; any other text follows the answer that it
+    answers, as the terminal echoed it."""
+    for step in steps:
+        typed = (step["type"] or "").strip("\n")
+
+        def amiss(cleared, text, before, typed=typed):
+            if cleared:
+                return f"the screen was not cleared before {text.splitlines()[0]!r}: {before!r}" \
+                    if before else None
+            if before.strip("\n") != typed:
+                return f"{text.splitlines()[0]!r} followed {before!r}, not the answer {typed!r}"
+            return None
+
+        games.play(player, [step], amiss)
 
 
 def play(player, host):
     player.visit(host, host.entry)
     steps = games.steps("examined", "quit")
-    games.play(player, steps[:1], clearing_amiss)
+    play_checked(player, steps[:1])
     check_page(player)
-    games.play(player, steps[1:], clearing_amiss)
+    play_checked(player, steps[1:])
 
     over = player.end()
     assert over == GAME_OVER, f"the game ended with {over!r}"
@@ -51,7 +61,7 @@ def play(player, host):
     assert top == GAME_OVER, f"the game-over line is not alone on the cleared screen: {top!r}"
 
     player.type("\n")  # a new game starts below the game-over line, and starts anew
-    games.play(player, games.steps("named", name="Ursa"), clearing_amiss)
+    play_checked(player, games.steps("named", name="Ursa"))
 
 
 def check_requests_stay(player, site):
