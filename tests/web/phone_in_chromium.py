@@ -84,7 +84,7 @@ class Phone(SeleniumPlayer):
     def tap_at(self, x, y):
         for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
             self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
-                                         {"type": kind, "touchPoints": points})
+                                        {"type": kind, "touchPoints": points})
 
     def tap(self, selector):
         x, y = self.script("const box = document.querySelector(arguments[0])"
@@ -137,12 +137,12 @@ class Phone(SeleniumPlayer):
                           " box.height / window.terminal.rows];")
         x, y, row_height = box
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
-                                     {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+                                    {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
         for step in range(1, rows + 1):
             self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
                 "type": "touchMove", "touchPoints": [{"x": x, "y": y + step * row_height}]})
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
-                                     {"type": "touchEnd", "touchPoints": []})
+                                    {"type": "touchEnd", "touchPoints": []})
 
     def terminal(self):
         return self.script(BUFFER_SCRIPT)
@@ -261,7 +261,7 @@ def check_composed_before_enter(phone):
 def play(phone, site, screenshots):
     phone.turn(390, 844)
     phone.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
-                                  {"enabled": True, "maxTouchPoints": 5})
+                                 {"enabled": True, "maxTouchPoints": 5})
     phone.open(site)
     _, heard = phone.wait_for_heard("the welcome is announced",
                               lambda lines, heard: ASKS_NAME in lines and ASKS_NAME in heard)
