@@ -21,7 +21,7 @@ import sys
 import time
 
 from drivers import game_text
-from drivers.browser import chromium, service_worker_state
+from drivers.selenium_browsers import chromium
 from drivers.static_host import hosted
 
 BYTES_BUDGET = 250_000  # sent for a first visit
@@ -80,12 +80,13 @@ def load(browser, host):
     return browser.execute_async_script(WAIT_FOR_PROMPT)
 
 
-def cold_load(browser, host):
+def cold_load(player, host):
     """One first visit; returns its time to the first prompt and the bytes it cost."""
+    browser = player.driver
     forget_site(browser, host)
     sent_before = host.bytes_sent
     prompt_at = load(browser, host)
-    state = service_worker_state(browser)
+    state = player.service_worker_state()
     if state != "activated":
         raise AssertionError(f"the service worker is {state}")
     browser.set_script_timeout(10)
@@ -102,11 +103,12 @@ def main():
     args = parser.parse_args()
 
     print(f"{site_size(args.site):,} B in the site's files, uncompressed")
-    with hosted(args.site) as host, chromium(args.chromium, args.chromedriver) as browser:
+    with hosted(args.site) as host, chromium(args.chromium, args.chromedriver) as player:
+        browser = player.driver
         browser.set_script_timeout(10)
         browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                 {"source": WATCH_FOR_PROMPT})
-        cold = [cold_load(browser, host) for _ in range(args.loads)]
+        cold = [cold_load(player, host) for _ in range(args.loads)]
         warm = [load(browser, host) for _ in range(args.loads)]
 
     times = [prompt_at for prompt_at, _ in cold]

@@ -10,9 +10,9 @@ console, as pexpect has one spawn and one expect:
     close()        ends the game and all that the console started (also on leaving a
                    `with` block)
 
-A console gives its own keys for the end of input (END_OF_INPUT) and says how its texts
-show (shown_as). What only one console has (a hang-up, stty, an output file) stays that
-driver's own."""
+A console gives its own keys for the end of input (END_OF_INPUT, None where it has none) and
+says how its texts show (shown_as). What only one console has (a hang-up, stty, an output
+file, a web page's frame) stays that driver's own."""
 
 from .waiting import WaitFailed, wait_for
 

@@ -1,7 +1,7 @@
-// Headless Firefox over WebDriver BiDi, through puppeteer-core, for browser.py: reads one
+// Headless Firefox over WebDriver BiDi, through puppeteer-core, for firefox.py: reads one
 // command a line (JSON) on standard input and answers each with one line, {value} or
-// {error}. The commands are the few that the tests of the site use: open an address, run a
-// script in the page or in its frame, type, click, take a screenshot.
+// {error}. The commands are the few that a player at the page needs: open an address, run a
+// script in the page or in its frame, press keys, click, take a screenshot.
 //
 // Usage: node firefox_bidi.mjs NODE_MODULES FIREFOX WIDTH HEIGHT
 import { createRequire } from 'node:module';
@@ -10,12 +10,6 @@ import { createInterface } from 'node:readline';
 
 const [modules, firefox, width, height] = process.argv.slice(2);
 const puppeteer = createRequire(resolve(modules, 'index.js'))('puppeteer-core');
-
-// The WebDriver codes of the keys that the tests press, as browser.py's callers send them,
-// and of Ctrl, held down for the key after it.
-const KEYS = { '\ue003': 'Backspace', '\ue007': 'Enter' };
-const CONTROL = '\ue009';
-const SPECIAL = /([\ue003\ue007]|\ue009.)/u;
 
 const browser = await puppeteer.launch({
   browser: 'firefox',
@@ -30,7 +24,6 @@ const browser = await puppeteer.launch({
 // and a player's window has the focus.
 const page = await browser.newPage();
 let frame = page.mainFrame();
-let scriptSeconds = 30;
 const errors = [];
 page.on('console', (message) => {
   if (message.type() === 'error') {
@@ -53,27 +46,27 @@ async function navigated(navigation) {
   return null;
 }
 
-// A script as Selenium takes it, a function body reading `arguments`; an asynchronous one
-// is given a last argument to call with its result.
-function scriptFunction(body, isAsync) {
+// A script is a function's body reading `arguments`; one that answers later (answerWithin
+// seconds) is given a last argument to call with its result.
+function scriptFunction(body, answers) {
   const call = `(function () {\n${body}\n})`;
   return new Function(
     '...args',
-    isAsync
+    answers
       ? `return new Promise((done) => { ${call}.apply(null, [...args, done]); });`
       : `return ${call}.apply(null, args);`,
   );
 }
 
-async function runScript({ body, args, isAsync }) {
-  const run = frame.evaluate(scriptFunction(body, isAsync), ...args);
-  if (!isAsync) {
+async function runScript({ body, args, answerWithin }) {
+  const run = frame.evaluate(scriptFunction(body, answerWithin !== undefined), ...args);
+  if (answerWithin === undefined) {
     return run;
   }
   let timer;
   const late = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`script timeout after ${scriptSeconds} s`)),
-      scriptSeconds * 1000);
+    timer = setTimeout(() => reject(new Error(`script timeout after ${answerWithin} s`)),
+      answerWithin * 1000);
   });
   try {
     return await Promise.race([run, late]);
@@ -82,16 +75,18 @@ async function runScript({ body, args, isAsync }) {
   }
 }
 
-async function typeKeys(text) {
-  for (const piece of text.split(SPECIAL)) {
-    if (KEYS[piece]) {
-      await page.keyboard.press(KEYS[piece]);
-    } else if (piece.startsWith(CONTROL)) {
+// Keys as the player presses them: ["text", characters], ["Enter"], ["Backspace"], or
+// ["Control", letter], the letter pressed with Ctrl held down.
+async function pressKeys(keys) {
+  for (const [key, value] of keys) {
+    if (key === 'text') {
+      await page.keyboard.type(value);
+    } else if (key === 'Control') {
       await page.keyboard.down('Control');
-      await page.keyboard.press(piece.slice(1));
+      await page.keyboard.press(value);
       await page.keyboard.up('Control');
-    } else if (piece) {
-      await page.keyboard.type(piece);
+    } else {
+      await page.keyboard.press(key);
     }
   }
   return null;
@@ -106,14 +101,10 @@ async function element(selector) {
 }
 
 const COMMANDS = {
-  get: ({ url }) => navigated(page.goto(url, { waitUntil: 'load' })),
+  open: ({ address }) => navigated(page.goto(address, { waitUntil: 'load' })),
   refresh: () => navigated(page.reload({ waitUntil: 'load' })),
   script: runScript,
-  scriptTimeout: ({ limit }) => {
-    scriptSeconds = limit;
-    return null;
-  },
-  keys: ({ text }) => typeKeys(text),
+  keys: ({ keys }) => pressKeys(keys),
   click: async ({ selector }) => {
     await (await element(selector)).click();
     return null;

@@ -65,7 +65,11 @@ def play(console, game_steps, check=None):
     for step in game_steps:
         typed = step["type"]
         if typed is not None:
-            console.type(typed.replace("{end_of_input}", console.END_OF_INPUT))
+            if "{end_of_input}" in typed:
+                if console.END_OF_INPUT is None:
+                    raise AssertionError(f"{step['does']}: this console has no end of input")
+                typed = typed.replace("{end_of_input}", console.END_OF_INPUT)
+            console.type(typed)
         for cleared, text in step["shows"]:
             try:
                 before = console.expect(text)

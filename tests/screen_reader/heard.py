@@ -90,7 +90,7 @@ def firefox(args, address, home):
 
 
 def chromium(args, address, home):
-    from drivers.browser import CHROMIUM_FLAGS  # the tests' Chromium, with a window
+    from drivers.selenium_browsers import CHROMIUM_FLAGS  # the tests' Chromium, with a window
 
     flags = [flag for flag in CHROMIUM_FLAGS if flag != "--headless"]
     return ["chromium", *flags, "--force-renderer-accessibility",

@@ -4,12 +4,10 @@ that axe runs by default must find nothing, and the console must stay free of er
 
 import sys
 
-from selenium.webdriver.common.keys import Keys
+from site_tests import arguments, finish, site_in_chromium
 
-from play_in_browser import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME
-
-from drivers.browser import (Player, browser_test_arguments, console_errors, finish,
-                             has_line, site_in_chromium)
+from drivers import games
+from drivers.browser import GAME_OVER
 
 RUN_AXE = """
 const done = arguments[arguments.length - 1];
@@ -27,16 +25,16 @@ axe.run(document, { resultTypes: ['violations'] })
 
 
 class Audit:
-    def __init__(self, browser, axe_source):
-        self.browser = browser
+    def __init__(self, player, axe_source):
+        self.player = player
         self.axe_source = axe_source
         self.problems = []
 
     def check(self, moment):
         """Runs axe on the page as it is; notes and prints what it finds."""
-        if not self.browser.execute_script("return typeof axe !== 'undefined'"):
-            self.browser.execute_script(self.axe_source)
-        results = self.browser.execute_async_script(RUN_AXE)
+        if not self.player.script("return typeof axe !== 'undefined'"):
+            self.player.script(self.axe_source)
+        results = self.player.async_script(RUN_AXE)
         if "error" in results:
             raise AssertionError(f"axe failed {moment}: {results['error']}")
         violations = results["violations"]
@@ -46,33 +44,32 @@ class Audit:
             self.problems.append(f"{moment}: {rule['id']} ({rule['help']}) at {nodes}")
 
 
-def play(browser, player, audit, address):
-    browser.get(address)
-    player.wait_for("the welcome shows", lambda shown: WELCOME in shown and ASKS_NAME in shown)
+def play(player, audit, address):
+    """The game examined of tests/data/games.json, quit: axe at its welcome, once it is named,
+    and at its end."""
+    player.open(address)
+    steps = games.steps("examined", "quit")
+    games.play(player, steps[:1])
     audit.check("at the first prompt")
-    player.type("Bruno" + Keys.ENTER)
-    player.wait_for("the menu shows", has_line(QUIT_LINE))
+    games.play(player, steps[1:2])
     audit.check("mid-game, at the menu")
-    player.type("6" + Keys.ENTER)
-    player.wait_for("the report and the menu show", lambda shown: not any(
-        WELCOME in row for row in shown) and QUIT_LINE in shown)
-    player.type("0" + Keys.ENTER)
-    player.wait_for("the game-over line shows", has_line(GAME_OVER))
+    games.play(player, steps[2:])
+    over = player.end()
+    assert over == GAME_OVER, f"the game ended with {over!r}"
     audit.check("after the game-over line")
 
 
 def main():
-    parser = browser_test_arguments(__doc__, screenshots=False)
+    parser = arguments(__doc__, screenshots=False)
     parser.add_argument("--axe", required=True, help="axe-core's axe.min.js")
     args = parser.parse_args()
     with open(args.axe, encoding="utf-8") as file:
         axe_source = file.read()
 
-    with site_in_chromium(args) as (browser, host):
-        browser.set_script_timeout(30)
-        audit = Audit(browser, axe_source)
-        play(browser, Player(browser), audit, host.address)
-        errors = console_errors(browser)
+    with site_in_chromium(args) as (player, host):
+        audit = Audit(player, axe_source)
+        play(player, audit, host.address)
+        errors = player.console_errors()
     return finish(audit.problems + [f"console error: {error}" for error in errors])
 
 

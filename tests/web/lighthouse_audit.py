@@ -17,8 +17,10 @@ import subprocess
 import sys
 import tempfile
 
+from site_tests import finish
+
 from drivers import processes
-from drivers.browser import CHROMIUM_FLAGS, finish
+from drivers.selenium_browsers import CHROMIUM_FLAGS
 from drivers.static_host import hosted
 
 CATEGORIES = ["performance", "accessibility", "best-practices", "seo"]

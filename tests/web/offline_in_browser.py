@@ -16,14 +16,13 @@ import time
 import urllib.error
 import urllib.request
 
-from selenium.webdriver.common.keys import Keys
+from site_tests import arguments, site_in_browser
 
-from play_in_browser import ASKS_NAME, GAME_OVER, QUIT_LINE, WELCOME, menu_line
-
-from drivers.browser import (Player, browser_test_arguments, console_errors,
-                             has_line, reload, screenshot_after, service_worker_state,
-                             shown_instead, site_in_browser, visit)
+from drivers import game_text, games
+from drivers.browser import GAME_OVER
 from drivers.waiting import WaitFailed
+
+WELCOME = game_text.text("welcome")
 
 IS_THE_PAGE = "return document.getElementById('terminal') !== null"
 
@@ -91,38 +90,37 @@ setTimeout(() => done(window.inlineScriptRan ? 'the inline script ran' : 'nothin
 """
 
 
-def open_game(browser, player, host, which, address=None):
+def open_game(player, host, which, address=None):
     """Opens the game for `which` visit, at `address` or where a return visit starts; fails
     saying what the player saw if that is not the game."""
     try:
-        visit(browser, host, address)
-        if not browser.execute_script(IS_THE_PAGE):  # loaded, and not the game's page
+        player.visit(host, address)
+        if not player.script(IS_THE_PAGE):  # loaded, and not the game's page
             raise WaitFailed("not the game's page")
-        player.wait_for(f"the welcome shows on the {which}",
-                        lambda shown: WELCOME in shown and ASKS_NAME in shown)
+        player.expect(WELCOME)
     except WaitFailed as failure:
-        raise AssertionError(f"the {which} showed {shown_instead(browser)}, "
+        raise AssertionError(f"the {which} showed {player.shown_instead()}, "
                              "not the game") from failure
 
 
-def first_visit(browser, player, host):
-    open_game(browser, player, host, "first visit", host.entry)
-    state = service_worker_state(browser)
+def first_visit(player, host):
+    open_game(player, host, "first visit", host.entry)
+    state = player.service_worker_state()
     assert state == "activated", f"the service worker is {state}"
-    if browser.engine == "chromium" and not host.framed:  # a frame is not installed
-        errors = browser.execute_cdp_cmd("Page.getInstallabilityErrors",
-                                         {})["installabilityErrors"]
+    if player.engine == "chromium" and not host.framed:  # a frame is not installed
+        errors = player.driver.execute_cdp_cmd("Page.getInstallabilityErrors",
+                                               {})["installabilityErrors"]
         assert not errors, f"Chromium finds the site not installable: {errors}"
-        manifest = browser.execute_cdp_cmd("Page.getAppManifest", {})
+        manifest = player.driver.execute_cdp_cmd("Page.getAppManifest", {})
         assert not manifest["errors"], f"the manifest has errors: {manifest['errors']}"
-    errors = console_errors(browser)
+    errors = player.console_errors()
     assert not errors, "the console logged errors on the first visit:\n" + "\n".join(errors)
 
 
-def second_visit(browser, player, host):
+def second_visit(player, host):
     """With the host up, the worker answers the page and every file it loads, and it plays."""
-    open_game(browser, player, host, "second visit")
-    found = browser.execute_async_script(ANSWERED_BY_WORKER)
+    open_game(player, host, "second visit")
+    found = player.async_script(ANSWERED_BY_WORKER)
     assert found["controlled"], ("the second visit showed the game from the network, not from "
                                  "the service worker: with the host stopped it would not play")
     assert not found["missing"], f"the worker's cache lacks what the page loaded: {found}"
@@ -130,21 +128,16 @@ def second_visit(browser, player, host):
 
 
 def play_short_game(player):
-    """A name, the report and quitting."""
-    player.type("Bruno" + Keys.ENTER)
-    shown = player.wait_for("the menu shows", has_line(QUIT_LINE))
-    assert menu_line(-2, "Bruno") in shown, shown
-    player.type("6" + Keys.ENTER)
-    player.wait_for("the report and the menu show", lambda shown: not any(
-        WELCOME in row for row in shown) and QUIT_LINE in shown)
-    player.type("0" + Keys.ENTER)
-    player.wait_for("the game-over line shows", has_line(GAME_OVER))
+    """A game that shows its welcome, then is named, examined and quit."""
+    games.play(player, games.steps("examined", "quit")[1:])
+    over = player.end()
+    assert over == GAME_OVER, f"the game ended with {over!r}"
 
 
-def check_policy(browser):
+def check_policy(player):
     """The page's policy stops a script added to it, as an injection would add one; its
     report of that goes to the console, so this comes after the console's last check."""
-    outcome = browser.execute_async_script(INLINE_SCRIPT)
+    outcome = player.async_script(INLINE_SCRIPT)
     assert outcome.startswith("stopped by "), f"an inline script added to the page: {outcome}"
 
 
@@ -156,23 +149,22 @@ def check_offline(address):
     raise AssertionError("the site still answers after its host was stopped")
 
 
-def play_offline(browser, player, host):
+def play_offline(player, host):
     """A reload with the host stopped plays a whole game; the start page shows at its own
     name too, where the game is not in a frame."""
-    if browser.engine == "chromium":  # only the service worker's cache may answer
-        browser.execute_cdp_cmd("Network.clearBrowserCache", {})
+    if player.engine == "chromium":  # only the service worker's cache may answer
+        player.driver.execute_cdp_cmd("Network.clearBrowserCache", {})
     try:
-        reload(browser, host)
-        player.wait_for("the welcome shows offline",
-                        lambda shown: WELCOME in shown and ASKS_NAME in shown)
+        player.reload(host)
+        player.expect(WELCOME)
     except WaitFailed as failure:
-        raise AssertionError(f"the reload with the host stopped showed {shown_instead(browser)},"
+        raise AssertionError(f"the reload with the host stopped showed {player.shown_instead()},"
                              " not the game") from failure
-    controlled = browser.execute_script("return navigator.serviceWorker.controller !== null")
+    controlled = player.script("return navigator.serviceWorker.controller !== null")
     assert controlled, "the reloaded page is not served by the service worker"
     play_short_game(player)
     if not host.framed:
-        open_game(browser, player, host, "visit to index.html with the host stopped",
+        open_game(player, host, "visit to index.html with the host stopped",
                   host.address + "index.html")
 
 
@@ -190,59 +182,56 @@ def new_version(site, folder):
     return copy, new
 
 
-def check_update(browser, player, host, version):
+def check_update(player, host, version):
     """The new version's worker installs while the old page is open, and takes over, its
     cache alone, once that page is gone."""
-    visit(browser, host)  # the old worker answers
-    player.wait_for("the welcome shows", has_line(WELCOME))
-    state = browser.execute_async_script(NEW_WORKER_WAITING)
+    player.visit(host)  # the old worker answers
+    player.expect(WELCOME)
+    state = player.async_script(NEW_WORKER_WAITING)
     assert state == "waiting", f"the new version's worker is {state}"
     for _ in range(10):
-        browser.get("about:blank")  # the old page is gone: the new worker may take over
+        player.open("about:blank")  # the old page is gone: the new worker may take over
         time.sleep(0.5)
-        visit(browser, host)
-        found = browser.execute_async_script(WAITING_AND_CACHES)
+        player.visit(host)
+        found = player.async_script(WAITING_AND_CACHES)
         if not found["waiting"]:
             break
     assert not found["waiting"], "the new version's worker still waits with the old page gone"
     names = found["caches"]
     assert len(names) == 1 and names[0].endswith(f" {version}"), (
         f"after an update to version {version}, the caches are {names}")
-    player.wait_for("the new version plays", has_line(WELCOME))
+    player.expect(WELCOME)  # the new version plays
 
 
-def check_frame_has_own_worker(browser, player, host):
+def check_frame_has_own_worker(player, host):
     """The frame's worker is the frame's alone, kept under the portal's site: the game's own
     address, opened at the top, is not answered by it."""
-    open_game(browser, player, host, "visit to the game's own address", host.address)
-    controlled = browser.execute_script("return navigator.serviceWorker.controller !== null")
+    open_game(player, host, "visit to the game's own address", host.address)
+    controlled = player.script("return navigator.serviceWorker.controller !== null")
     assert not controlled, "the worker of the game in another site's frame answers the game's "\
         "own address too: the browser does not keep a frame's worker apart"
 
 
 def main():
-    parser = browser_test_arguments(__doc__, engines=True)
-    args = parser.parse_args()
+    args = arguments(__doc__, engines=True).parse_args()
 
-    with site_in_browser(args) as (browser, host):
-        player = Player(browser)
-        with screenshot_after(browser, args.screenshots, f"{args.engine}-{args.mode}-visits.png"):
-            first_visit(browser, player, host)
-            second_visit(browser, player, host)
+    with site_in_browser(args) as (player, host):
+        with player.screenshot_after(args.screenshots, f"{args.engine}-{args.mode}-visits.png"):
+            first_visit(player, host)
+            second_visit(player, host)
         host.stop()
         check_offline(host.address)
-        with screenshot_after(browser, args.screenshots,
-                              f"{args.engine}-{args.mode}-offline.png"):
-            play_offline(browser, player, host)
-        errors = console_errors(browser)
+        with player.screenshot_after(args.screenshots, f"{args.engine}-{args.mode}-offline.png"):
+            play_offline(player, host)
+        errors = player.console_errors()
         assert not errors, "the console logged errors:\n" + "\n".join(errors)
-        check_policy(browser)
+        check_policy(player)
         with tempfile.TemporaryDirectory() as folder:
             updated, version = new_version(args.site, folder)
             host.serve(updated)
-            check_update(browser, player, host, version)
+            check_update(player, host, version)
             if host.framed:
-                check_frame_has_own_worker(browser, player, host)
+                check_frame_has_own_worker(player, host)
     print(f"{args.engine}, {args.mode} host: played on the first visit, on the second from the "
           "service worker, and offline; an update took over and left its cache alone")
     return 0

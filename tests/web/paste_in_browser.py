@@ -4,15 +4,12 @@ so that it shows neither after the game-over line nor in the next game."""
 
 import sys
 
-from selenium.webdriver.common.keys import Keys
+from site_tests import arguments, site_in_browser
 
 from drivers import game_text
-from drivers.browser import (Player, browser_test_arguments, has_line,
-                             screenshot_after, site_in_browser, visit, without_blank_end)
+from drivers.browser import GAME_OVER, without_blank_end
 
 ASKS_NAME = game_text.line("welcome")
-QUIT_LINE = game_text.line("menu")
-GAME_OVER = game_text.line("web_game_over")
 LEFT_OVER = "abc"  # typed after the answer that ends the game
 
 # A paste as the browser delivers one to the terminal: a paste event on its text box. Firefox
@@ -26,32 +23,31 @@ document.activeElement.dispatchEvent(new ClipboardEvent('paste', {
 """
 
 
-def play(browser, host):
-    player = Player(browser)
-    visit(browser, host, host.entry)
-    player.wait_for("the game asks for a name", has_line(ASKS_NAME))
+def play(player, host):
+    player.visit(host, host.entry)
+    player.expect(game_text.text("welcome"))
 
-    browser.execute_script(PASTE_SCRIPT, f"Bruno\n0\n{LEFT_OVER}")
-    shown = player.wait_for("the game-over line shows", has_line(GAME_OVER))
+    player.script(PASTE_SCRIPT, f"Bruno\n0\n{LEFT_OVER}")
+    over = player.end()
+    assert over == GAME_OVER, f"the pasted game ended with {over!r}"
+    shown = player.screen()
     assert not any(LEFT_OVER in row for row in shown), (
         f"text typed after the game's end is shown: {without_blank_end(shown)}")
 
-    player.type(Keys.ENTER)
-    player.wait_for("a new game asks for a name", has_line(ASKS_NAME))
+    player.type("\n")
+    player.expect(ASKS_NAME)
     player.type("Zed")
     shown = player.wait_for("the typed name is echoed", lambda shown: "Zed" in "".join(shown))
     assert "Zed" in shown, f"the new game's name is not alone: {without_blank_end(shown)}"
-    player.type(Keys.ENTER)
-    shown = player.wait_for("the new game's menu shows", has_line(QUIT_LINE))
-    assert game_text.line("named", name="Zed") in shown, (
-        f"the game did not read Zed: {without_blank_end(shown)}")
+    player.type("\n")
+    player.expect(game_text.text("named", name="Zed") + game_text.text("menu", name="Zed", day=1))
 
 
 def main():
-    args = browser_test_arguments(__doc__, engines=True).parse_args()
-    with site_in_browser(args) as (browser, host):
-        with screenshot_after(browser, args.screenshots, f"{args.engine}-paste.png"):
-            play(browser, host)
+    args = arguments(__doc__, engines=True).parse_args()
+    with site_in_browser(args) as (player, host):
+        with player.screenshot_after(args.screenshots, f"{args.engine}-paste.png"):
+            play(player, host)
     print(f"{args.engine}: a pasted game's left-over text was dropped by the game and the "
           "screen alike")
     return 0

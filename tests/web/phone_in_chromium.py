@@ -10,14 +10,24 @@ portrait and in landscape."""
 import os
 import sys
 
-from selenium.webdriver.support.ui import WebDriverWait
-
-from play_in_browser import ASKS_NAME, GAME_OVER, QUIT_LINE, REPORT_TOP, WELCOME, menu_line
+from content_note import check_content_note
+from site_tests import arguments, site_in_chromium
 
 from drivers import game_text
-from drivers.browser import (WAIT_SECONDS, browser_test_arguments,
-                             check_content_note, screenshot_after, site_in_chromium)
+from drivers.browser import GAME_OVER, WAIT_SECONDS
+from drivers.selenium_browsers import SeleniumPlayer
 from drivers.waiting import wait_for
+
+WELCOME = game_text.line("welcome", 0).strip()
+ASKS_NAME = game_text.line("welcome")
+QUIT_LINE = game_text.line("menu")
+REPORT_TOP = game_text.first_sentence("new_bear_report")
+
+
+def menu_line(index, name):
+    """A line of the menu on the first day of a bear called `name`."""
+    return game_text.line("menu", index, name=name, day=1)
+
 
 # The terminal's lines, whole buffer, with whether each continues the row above because that
 # one was full (a soft wrap); and the rows in view.
@@ -48,22 +58,33 @@ return Array.from(document.getElementById('announcer').children, (paragraph) => 
 """
 
 
-class Phone:
-    def __init__(self, browser):
-        self.browser = browser
+class Phone(SeleniumPlayer):
+    """A player at a phone in Chromium. Its keyboard types (type): text comes as input events
+    with no key press, and "\\n" and "\\b" are taps on the page's Enter and Backspace keys.
+    Its own: the page's keys tapped, text as other keyboards deliver it, the phone turned,
+    and a swipe; and what the live region has announced."""
+
+    def __init__(self, driver, engine):
+        super().__init__(driver, engine)
         self.heard = []  # every piece the live region announced, in order
 
-    def turn(self, width, height):
-        self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+    def _press(self, pieces):
+        for piece in pieces:
+            if piece[0] == "text":
+                self.insert_text(piece[1])
+            elif piece[0] in ("Enter", "Backspace"):
+                self.tap_keys(piece[0])
+            else:
+                raise AssertionError(f"a phone's keyboard has no Ctrl+{piece[1]}")
 
-    def script(self, script, *args):
-        return self.browser.execute_script(script, *args)
+    def turn(self, width, height):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
 
     def tap_at(self, x, y):
         for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
-            self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
-                                         {"type": kind, "touchPoints": points})
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                        {"type": kind, "touchPoints": points})
 
     def tap(self, selector):
         x, y = self.script("const box = document.querySelector(arguments[0])"
@@ -87,41 +108,41 @@ class Phone:
         (229) or with no key press at all."""
         key = {"windowsVirtualKeyCode": 229, "nativeVirtualKeyCode": 229, "key": "Unidentified"}
         if after_key_229:
-            self.browser.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", **key})
-        self.browser.execute_cdp_cmd("Input.insertText", {"text": text})
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", **key})
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
         if after_key_229:
-            self.browser.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **key})
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **key})
 
     def delete_backward(self):
         """Backspace as a phone's keyboard sends it: a key 229, then the text box's last
         character deleted."""
         key = {"windowsVirtualKeyCode": 229, "nativeVirtualKeyCode": 229, "key": "Unidentified"}
-        self.browser.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", **key})
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", **key})
         self.script("document.execCommand('delete')")
-        self.browser.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **key})
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **key})
 
     def compose(self, text, commit=True):
         """Text composed, as swipe typing and voice input deliver it: composition events with
         their input events (insertCompositionText), then committed, or left open as a
         keyboard leaves a word it still offers to change."""
         for end in range(1, len(text) + 1):
-            self.browser.execute_cdp_cmd("Input.imeSetComposition", {
+            self.driver.execute_cdp_cmd("Input.imeSetComposition", {
                 "text": text[:end], "selectionStart": end, "selectionEnd": end})
         if commit:
-            self.browser.execute_cdp_cmd("Input.insertText", {"text": text})
+            self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
 
     def swipe_down(self, rows):
         box = self.script("const box = document.getElementById('terminal').getBoundingClientRect();"
                           "return [box.x + box.width / 2, box.y + 10,"
                           " box.height / window.terminal.rows];")
         x, y, row_height = box
-        self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
-                                     {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
         for step in range(1, rows + 1):
-            self.browser.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
                 "type": "touchMove", "touchPoints": [{"x": x, "y": y + step * row_height}]})
-        self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
-                                     {"type": "touchEnd", "touchPoints": []})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchEnd", "touchPoints": []})
 
     def terminal(self):
         return self.script(BUFFER_SCRIPT)
@@ -132,7 +153,7 @@ class Phone:
         assert len(paragraphs) <= 1, f"the live region holds {len(paragraphs)} elements: {paragraphs}"
         return paragraphs[0] if paragraphs else []
 
-    def wait_for(self, what, check):
+    def wait_for_heard(self, what, check):
         """Waits until `check(lines, announced)` holds, the lines being the terminal's."""
         seen = {}
 
@@ -148,7 +169,7 @@ class Phone:
         """Taps `keys`, waits until `check` holds, and checks that the live region announces
         the new piece of text alone, starting with `first_heard`."""
         self.tap_keys(*keys)
-        lines, heard = self.wait_for(what, check)
+        lines, heard = self.wait_for_heard(what, check)
         assert heard and heard[0].startswith(first_heard), (
             f"after {what} the live region says {heard}")
         self.heard.append(heard)
@@ -209,8 +230,8 @@ return Array.from(document.querySelectorAll('#keys button'), (key) => {
 def check_key_glyphs(phone, width):
     """At `width` pixels, each key's glyph stays inside its key."""
     phone.turn(width, 600)
-    WebDriverWait(phone.browser, 10).until(
-        lambda _: phone.script("return window.innerWidth") == width)
+    wait_for(f"the phone to be {width} px wide",
+             lambda: phone.script("return window.innerWidth") == width, 10)
     spilled = [f"{name}'s glyph spans {glyph[0]:.1f}-{glyph[1]:.1f} px, its key {box[0]:.1f}-"
                f"{box[1]:.1f} px" for name, glyph, box in phone.script(KEY_GLYPHS_SCRIPT)
                if glyph[0] < box[0] or glyph[1] > box[1]]
@@ -220,15 +241,16 @@ def check_key_glyphs(phone, width):
 def check_composed_before_enter(phone):
     """A new game started with a tap on the Enter key, and its name left composing by the
     phone's keyboard when the Enter key is tapped again: the name reaches the game first."""
-    phone.tap_keys("Enter")
-    phone.wait_for("a new game asks for a name",
+    phone.type("\n")
+    phone.wait_for_heard("a new game asks for a name",
                    lambda lines, _: [line for line in lines if line][-1:] == [ASKS_NAME])
     phone.compose("Bruno", commit=False)
-    WebDriverWait(phone.browser, WAIT_SECONDS).until(lambda _: phone.script(
-        "return document.querySelector('.composition-view.active')?.textContent") == "Bruno")
+    wait_for("the name to compose", lambda: phone.script(
+        "return document.querySelector('.composition-view.active')?.textContent") == "Bruno",
+             WAIT_SECONDS)
     phone.tap_keys("Enter")
     try:
-        phone.wait_for("the game reads the composed name",
+        phone.wait_for_heard("the game reads the composed name",
                        lambda lines, _: menu_line(-2, "Bruno") in lines)
     except AssertionError:
         lines = [text for text, _ in phone.terminal()["lines"] if text]
@@ -238,16 +260,16 @@ def check_composed_before_enter(phone):
 
 def play(phone, site, screenshots):
     phone.turn(390, 844)
-    phone.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
-                                  {"enabled": True, "maxTouchPoints": 5})
-    phone.browser.get(site)
-    _, heard = phone.wait_for("the welcome is announced",
+    phone.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                 {"enabled": True, "maxTouchPoints": 5})
+    phone.open(site)
+    _, heard = phone.wait_for_heard("the welcome is announced",
                               lambda lines, heard: ASKS_NAME in lines and ASKS_NAME in heard)
     phone.heard.append(heard)
     assert phone.terminal()["cols"] <= 45, "not a phone's width"
     check_phone_page(phone)
-    check_content_note(phone.browser)
-    phone.browser.save_screenshot(os.path.join(screenshots, "chromium-phone-start.png"))
+    check_content_note(phone)
+    phone.save_screenshot(os.path.join(screenshots, "chromium-phone-start.png"))
 
     phone.tap("#terminal")
     focused = phone.script("return document.activeElement === window.terminal.textarea"
@@ -256,16 +278,16 @@ def play(phone, site, screenshots):
 
     # The name from a phone's keyboard: input events with no key press, then after a key 229.
     # Backspace after a wide character takes back both of its columns.
-    phone.insert_text("熊熊")
-    phone.wait_for("the wide characters are echoed", lambda lines, _: "熊熊" in lines)
-    phone.tap_keys("Backspace")
+    phone.type("熊熊")
+    phone.wait_for_heard("the wide characters are echoed", lambda lines, _: "熊熊" in lines)
+    phone.type("\b")
     phone.insert_text("Bo", after_key_229=True)
-    phone.wait_for("the name is echoed after the one wide character left",
+    phone.wait_for_heard("the name is echoed after the one wide character left",
                    lambda lines, _: "熊Bo" in lines)
     phone.delete_backward()
-    phone.wait_for("the phone keyboard's Backspace is taken", lambda lines, _: "熊B" in lines)
-    phone.insert_text("o")
-    phone.wait_for("the name is echoed again", lambda lines, _: "熊Bo" in lines)
+    phone.wait_for_heard("the phone keyboard's Backspace is taken", lambda lines, _: "熊B" in lines)
+    phone.type("o")
+    phone.wait_for_heard("the name is echoed again", lambda lines, _: "熊Bo" in lines)
     name = "熊Bo"
     phone.screenshot_name = os.path.join(screenshots, "chromium-phone-portrait.png")
     lines, heard = phone.answer(
@@ -273,7 +295,7 @@ def play(phone, site, screenshots):
         and heard[-1:] == [QUIT_LINE], game_text.line("named", name=name))
     assert menu_line(-2, name) in heard and menu_line(2, name) in heard, heard
     assert not any(WELCOME in line for line in heard), f"the welcome is read again: {heard}"
-    phone.browser.save_screenshot(phone.screenshot_name)
+    phone.save_screenshot(phone.screenshot_name)
 
     phone.answer("the report shows", ["6", "Enter"],
                  lambda lines, heard: heard[-1:] == [QUIT_LINE] and heard[0].startswith(REPORT_TOP),
@@ -294,7 +316,7 @@ def play(phone, site, screenshots):
     # Landscape with the keyboard open: a few rows, text after the turn laid out to the new
     # width, and a swipe bringing back what scrolled off the top.
     phone.turn(844, 250)
-    WebDriverWait(phone.browser, 10).until(lambda _: phone.terminal()["cols"] > 80)
+    wait_for("the terminal to widen", lambda: phone.terminal()["cols"] > 80, 10)
     rows = phone.terminal()["rows"]
     assert rows <= 8, f"{rows} rows in landscape"
     _, heard = phone.answer("the report shows in landscape", ["6", "Enter"],
@@ -304,31 +326,32 @@ def play(phone, site, screenshots):
     before = phone.terminal()
     assert before["viewportY"] > 0, "the report fits: nothing to scroll back"
     phone.swipe_down(3)
-    WebDriverWait(phone.browser, 5).until(
-        lambda _: phone.terminal()["viewportY"] < before["viewportY"])
-    phone.browser.save_screenshot(os.path.join(screenshots, "chromium-phone-landscape.png"))
-    check_content_note(phone.browser)
+    wait_for("the swipe to scroll back",
+             lambda: phone.terminal()["viewportY"] < before["viewportY"], 5)
+    phone.save_screenshot(os.path.join(screenshots, "chromium-phone-landscape.png"))
+    check_content_note(phone)
 
     phone.turn(390, 844)
-    WebDriverWait(phone.browser, 10).until(lambda _: phone.terminal()["cols"] <= 45)
+    wait_for("the terminal to narrow", lambda: phone.terminal()["cols"] <= 45, 10)
     # The live region hears the game's text as soon as it is handed to the terminal, which
     # draws it a moment later: the rows are checked once the terminal shows the end as well.
     phone.answer("the game ends", ["0", "Enter"],
                  lambda lines, heard: GAME_OVER in heard
                  and any(line.startswith(game_text.first_sentence("web_game_over"))
                          for line in lines), GAME_OVER)
+    over = phone.end()
+    assert over == GAME_OVER, f"the game ended with {over!r}"
     check_words_whole(phone, [name, "6", "1", "2", "0"])
     check_composed_before_enter(phone)
     check_key_glyphs(phone, 200)
 
 
 def main():
-    parser = browser_test_arguments(__doc__)
-    args = parser.parse_args()
+    args = arguments(__doc__).parse_args()
 
-    with site_in_chromium(args) as (browser, host):
-        with screenshot_after(browser, args.screenshots, "chromium-phone-end.png"):
-            play(Phone(browser), host.address, args.screenshots)
+    with site_in_chromium(args, player=Phone) as (phone, host):
+        with phone.screenshot_after(args.screenshots, "chromium-phone-end.png"):
+            play(phone, host.address, args.screenshots)
     print("played a whole game at a phone's size with the keys to tap")
     return 0
 

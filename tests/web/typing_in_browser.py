@@ -7,13 +7,13 @@ narrows or widens; and Ctrl+D at a question, which leaves the game as it was."""
 import re
 import sys
 
-from selenium.webdriver.common.keys import Keys
-
-from play_in_browser import ASKS_NAME, GAME_OVER, QUIT_LINE
+from site_tests import arguments, finish, site_in_browser
 
 from drivers import game_text
-from drivers.browser import (Player, browser_test_arguments, finish, has_line,
-                             screenshot_after, site_in_browser, visit, without_blank_end)
+from drivers.browser import GAME_OVER, has_line, without_blank_end
+
+ASKS_NAME = game_text.line("welcome")
+QUIT_LINE = game_text.line("menu")
 
 WIDE, NARROW, MIDDLE = 1024, 300, 560  # window widths: 103, 32 and 55 columns or so
 
@@ -43,9 +43,10 @@ def shown(rows):
 
 def next_game(player):
     """Quits the game that asks for a day, and starts another, which asks for a name."""
-    player.type("0" + Keys.ENTER)
-    player.wait_for("the game-over line shows", has_line(GAME_OVER))
-    player.type(Keys.ENTER)
+    player.type("0\n")
+    over = player.end()
+    assert over == GAME_OVER, f"the game ended with {over!r}"
+    player.type("\n")
     player.wait_for("a new game asks for a name",
                     lambda rows: rows.count(ASKS_NAME) == 1 and rows[-1:] != [GAME_OVER]
                     and rows.index(ASKS_NAME) > rows.index(GAME_OVER))
@@ -57,11 +58,11 @@ def check_names(player, engine, problems):
             continue
         player.type(typed)
         player.wait_for(f"{what} is echoed", lambda rows, typed=typed: typed in rows)
-        player.type(Keys.BACKSPACE)
+        player.type("\b")
         taken = player.wait_for(f"the Backspace after {what} is taken",
                                 lambda rows, typed=typed: typed not in rows)
         before = without_blank_end(taken)[-1:]
-        player.type(Keys.ENTER)
+        player.type("\n")
         rows = player.wait_for("the menu shows", has_line(QUIT_LINE))
         if before != [expected] or game_text.line("named", name=expected) not in rows:
             problems.append(f"{what}: typed {typed!r} and Backspace, the screen showed {before}, "
@@ -85,9 +86,9 @@ return lines;
 """
 
 
-def letter_runs(browser, letter):
+def letter_runs(player, letter):
     """The lengths of the runs of five or more of `letter` in the terminal's lines."""
-    lines = browser.execute_script(LINES_SCRIPT)
+    lines = player.script(LINES_SCRIPT)
     return [len(run) for line in lines for run in re.findall(f"{letter}{{5,}}", line)]
 
 
@@ -101,63 +102,61 @@ requestAnimationFrame(() => setTimeout(() => window.terminal.write('', () => {
 """
 
 
-def resize_window(browser, width):
+def resize_window(player, width):
     """Resizes the window to `width` pixels; the terminal's width in columns then."""
-    browser.set_window_size(width, 768)
-    browser.set_script_timeout(10)
-    return browser.execute_async_script(REFITTED)
+    player.resize(width, 768)
+    return player.async_script(REFITTED, seconds=10)
 
 
-def check_resizes(player, browser, problems):
+def check_resizes(player, problems):
     for what, before, typed, after, backspaces in RESIZES:
-        columns = resize_window(browser, before)
+        columns = resize_window(player, before)
         letter = typed[0]
         player.type(typed)
         player.wait_for("the long name is echoed",
-                        lambda _: letter_runs(browser, letter) == [len(typed)])
-        assert resize_window(browser, after) != columns, f"{after} px wide is {columns} columns too"
-        player.type(Keys.BACKSPACE * backspaces)
+                        lambda _: letter_runs(player, letter) == [len(typed)])
+        assert resize_window(player, after) != columns, f"{after} px wide is {columns} columns too"
+        player.type("\b" * backspaces)
         left = len(typed) - backspaces
-        typing, shown_runs = player.rows(), letter_runs(browser, letter)
-        player.type(Keys.ENTER)
+        typing, shown_runs = player.screen(), letter_runs(player, letter)
+        player.type("\n")
         player.wait_for("the menu shows", has_line(QUIT_LINE))
-        read_runs = letter_runs(browser, letter)[1:]
+        read_runs = letter_runs(player, letter)[1:]
         if shown_runs != [left] or set(read_runs) != {left}:
             problems.append(
                 f"typed {len(typed)} letters, the window {what} to {after} px, {backspaces} "
                 f"Backspace presses: the screen showed {shown_runs} letters, and the game read "
                 f"{read_runs}:\n{shown(typing)}")
-        resize_window(browser, WIDE)
+        resize_window(player, WIDE)
         next_game(player)
 
 
 def check_control_d(player, problems):
     """Ctrl+D at the berries question: the question still waits for its answer."""
-    player.type("Bruno" + Keys.ENTER)
+    player.type("Bruno\n")
     player.wait_for("the menu shows", has_line(QUIT_LINE))
-    player.type("1" + Keys.ENTER)
+    player.type("1\n")
     berries = game_text.line("berries_question", berries=10)
     player.wait_for("feeding asks for berries", lambda rows: berries in " ".join(rows))
-    player.type_with_control("d")
-    player.type("2" + Keys.ENTER)
+    player.type("\x04")  # Ctrl+D
+    player.type("2\n")
     fish = game_text.line("fish_question", fish=3)
     try:
         player.wait_for("feeding asks for fish", lambda rows: fish in " ".join(rows))
     except AssertionError:
         problems.append("Ctrl+D at the berries question, then 2 and Enter: the screen shows\n"
-                        + shown(player.rows()))
+                        + shown(player.screen()))
 
 
 def main():
-    args = browser_test_arguments(__doc__, engines=True).parse_args()
-    with site_in_browser(args) as (browser, host):
-        with screenshot_after(browser, args.screenshots, f"{args.engine}-typing.png"):
-            player = Player(browser)
-            visit(browser, host, host.entry)
+    args = arguments(__doc__, engines=True).parse_args()
+    with site_in_browser(args) as (player, host):
+        with player.screenshot_after(args.screenshots, f"{args.engine}-typing.png"):
+            player.visit(host, host.entry)
             player.wait_for("the game asks for a name", has_line(ASKS_NAME))
             problems = []
             check_names(player, args.engine, problems)
-            check_resizes(player, browser, problems)
+            check_resizes(player, problems)
             check_control_d(player, problems)
     if problems:
         return finish(problems)

@@ -15,10 +15,9 @@ import tempfile
 import time
 
 from offline_in_browser import VERSION, open_game
+from site_tests import arguments, site_in_browser
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-from drivers.browser import (Player, browser_test_arguments,
-                             screenshot_after, service_worker_state, site_in_browser)
 
 OLD_WORKER = os.path.join(HERE, "fixtures", "worker_that_caches_redirects.js")
 WORKER_MAKER = os.path.join(HERE, "..", "..", "src", "web", "make_service_worker.mjs")
@@ -54,21 +53,21 @@ def old_site(site, folder, node):
     return copy
 
 
-def shows_game(browser, player, host, which):
+def shows_game(player, host, which):
     """Whether the `which` visit shows the game; what it shows instead if not, which the
     player looks at for a moment before coming back."""
     try:
-        open_game(browser, player, host, which)
+        open_game(player, host, which)
         return None
     except AssertionError as failure:
         time.sleep(LOOK_SECONDS)
         return str(failure)
 
 
-def old_worker_fails(browser, player, host):
+def old_worker_fails(player, host):
     """What the old worker's second visit shows instead of the game from its cache."""
-    seen = shows_game(browser, player, host, "second visit")
-    if seen is None and not browser.execute_script(
+    seen = shows_game(player, host, "second visit")
+    if seen is None and not player.script(
             "return navigator.serviceWorker.controller !== null"):
         seen = "the second visit showed the game from the network, not from the worker"
     assert seen, ("the old worker answered the second visit with the game: the host did not "
@@ -76,23 +75,23 @@ def old_worker_fails(browser, player, host):
     return seen
 
 
-def check_taken_over(browser, player, host, version):
+def check_taken_over(player, host, version):
     """The mended site's worker takes over, its cache the only one: at once, or, where the
     old worker still answers the page, once that page is left, as after any update."""
     expected = [f"tumblewood {host.address} {version}"]
     for _ in range(TAKE_OVER_VISITS):
-        found = browser.execute_async_script(WORKERS_AND_CACHES)
+        found = player.async_script(WORKERS_AND_CACHES)
         if not found["installing"] and not found["waiting"] and found["caches"] == expected:
             return
-        browser.get("about:blank")
+        player.open("about:blank")
         time.sleep(0.5)
-        open_game(browser, player, host, "visit after the game came back")
+        open_game(player, host, "visit after the game came back")
     raise AssertionError(f"the mended site's worker did not take over, its cache {expected} "
                          f"alone: {found}")
 
 
 def main():
-    parser = browser_test_arguments(__doc__, engines=True)
+    parser = arguments(__doc__, engines=True)
     args = parser.parse_args()
     if args.mode != "clean":
         parser.error("the old worker fails behind a clean-address host: --mode clean")
@@ -101,24 +100,23 @@ def main():
         mended = args.site
         with open(os.path.join(mended, "service_worker.js"), encoding="utf-8") as file:
             version = VERSION.search(file.read()).group(1)
-        args.site = old_site(mended, folder, args.node)
-        with site_in_browser(args) as (browser, host), screenshot_after(
-                browser, args.screenshots, f"{args.engine}-upgrade.png"):
-            player = Player(browser)
-            open_game(browser, player, host, "first visit", host.entry)
-            state = service_worker_state(browser)
+        old = old_site(mended, folder, args.node)
+        with site_in_browser(args, old) as (player, host), player.screenshot_after(
+                args.screenshots, f"{args.engine}-upgrade.png"):
+            open_game(player, host, "first visit", host.entry)
+            state = player.service_worker_state()
             assert state == "activated", f"the old service worker is {state}"
-            print(f"with the old worker: {old_worker_fails(browser, player, host)}")
+            print(f"with the old worker: {old_worker_fails(player, host)}")
 
             host.stop()
             host.serve(mended)
             for number, ordinal in enumerate(VISITS, 1):
-                seen = shows_game(browser, player, host, f"{ordinal} visit of the mended site")
+                seen = shows_game(player, host, f"{ordinal} visit of the mended site")
                 if seen is None:
                     break
                 print(f"with the mended site: {seen}")
             assert seen is None, f"after {len(VISITS)} visits of the mended site, {seen}"
-            check_taken_over(browser, player, host, version)
+            check_taken_over(player, host, version)
     print(f"{args.engine}: the mended site played again on its visit {number}, and its worker "
           "took over, its cache the only one")
     return 0
