@@ -1,10 +1,11 @@
-"""Lighthouse on the site, served gzip-compressed as static hosts do: three runs as a phone
+"""Lighthouse on the site, served gzip-compressed as static hosts do: five runs as a phone
 and three as a desktop, each in a fresh profile of Debian's Chromium. Accessibility, best
 practices and SEO must score 100 in every run. Performance is aimed at a median of 95 on the
 phone and 98 on the desktop. These machines are shared, and a neighbour's work only ever
 slows a run, never speeds it: the run least slowed is the best measure of the page. So the
 test fails when even the best run scores below 90 on the phone or 95 on the desktop. Prints
-every run's scores.
+every run's scores. The phone has more runs: its simulated CPU is four times slower than the
+host, so any slowing of the host moves its score four times as far.
 
 Usage: /usr/bin/python3 tests/web/lighthouse_audit.py --site SITE --lighthouse CLI_JS
 """
@@ -28,9 +29,10 @@ ALWAYS_FULL = ["accessibility", "best-practices", "seo"]
 
 
 class FormFactor:
-    def __init__(self, name, preset_options, aim, floor):
+    def __init__(self, name, preset_options, runs, aim, floor):
         self.name = name
         self.preset_options = preset_options
+        self.runs = runs
         self.aim = aim  # the median performance score aimed at
         self.floor = floor  # the best run's score below which the test fails
 
@@ -39,8 +41,8 @@ class FormFactor:
 SLOW_HOST_INDEX = 1000
 
 FORM_FACTORS = [
-    FormFactor("mobile", [], aim=95, floor=90),
-    FormFactor("desktop", ["--preset=desktop"], aim=98, floor=95),
+    FormFactor("mobile", [], runs=5, aim=95, floor=90),
+    FormFactor("desktop", ["--preset=desktop"], runs=3, aim=98, floor=95),
 ]
 
 
@@ -113,7 +115,7 @@ def audit(args, address, form_factor, folder):
     """Runs Lighthouse as one form factor; returns the problems found."""
     problems = []
     performance = []
-    for run in range(1, args.runs + 1):
+    for run in range(1, form_factor.runs + 1):
         run_folder = os.path.join(folder, f"{form_factor.name}-{run}")
         report = run_lighthouse(args, address, form_factor, run_folder)
         scores = scores_of(report)
@@ -144,7 +146,6 @@ def main():
     parser.add_argument("--lighthouse", required=True, help="lighthouse/cli/index.js")
     parser.add_argument("--node", default="node")
     parser.add_argument("--chromium", default="/usr/bin/chromium")
-    parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
 
     problems = []
