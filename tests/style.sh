@@ -6,8 +6,9 @@
 # options of .shellcheckrc), pyflakes in the Python and eslint (its recommended rules, as
 # eslint.config.cjs sets them) in the JavaScript.
 # Usage: tests/style.sh format|tidy [FOLDERS]|tidy-web|shellcheck|pyflakes|eslint
-#   tidy needs build/sanitize (cmake --preset sanitize), tidy-web build/web
-#   (cmake --preset web); each keeps its whole report in that folder's tidy.log. FOLDERS, a
+#   tidy configures build/tidy as the sanitize preset, and builds nothing: clang-tidy reads
+#   only how each file is compiled. tidy-web needs build/web (cmake --preset web). Each
+#   keeps its whole report in that folder's tidy.log. FOLDERS, a
 #   regular expression such as "src/rules/", tidies only the sources under those folders.
 #   eslint comes from the web-mutation preset's build, which it configures and builds.
 # In a git checkout the checks read the files that git tracks; elsewhere (a source tarball)
@@ -89,7 +90,8 @@ case "${1-}" in
     ;;
   tidy)
     needs style
-    tidy build/sanitize "${2:-(src|tests|fuzz|bench)/}"
+    cmake --preset sanitize -B build/tidy >/dev/null || fail "could not configure build/tidy"
+    tidy build/tidy "${2:-(src|tests|fuzz|bench)/}"
     echo "clang-tidy: no findings"
     ;;
   tidy-web)
