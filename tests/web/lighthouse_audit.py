@@ -71,29 +71,34 @@ def run_lighthouse(args, address, form_factor, folder):
     Lighthouse simulates a phone from a load at the host's own speed, multiplying the time of
     the main thread's work by 4 (1 as a desktop). That suits a host whose benchmark index is at
     least SLOW_HOST_INDEX: below it, Lighthouse warns that the multiplier should be lowered in
-    proportion. So the load is gathered first, with the host's index measured beside it, and
-    then audited with the multiplier lowered for a slower host."""
+    proportion. So the load's artifacts are kept, and on such a host audited again with the
+    multiplier lowered."""
+    os.makedirs(folder)
     artifacts = os.path.join(folder, "artifacts")
-    lighthouse(args, address, form_factor, [f"--gather-mode={artifacts}"])
+    report = audited(args, address, form_factor, folder, [f"--gather-mode={artifacts}",
+                                                           f"--audit-mode={artifacts}"])
+    index = report["environment"]["benchmarkIndex"]
+    if index >= SLOW_HOST_INDEX:
+        return report
+    multiplier = round(report["configSettings"]["throttling"]["cpuSlowdownMultiplier"] *
+                       index / SLOW_HOST_INDEX, 2)
+    # An audit refuses settings other than the gathering's, so both give the lowered one.
     with open(os.path.join(artifacts, "artifacts.json"), encoding="utf-8") as file:
         gathered = json.load(file)
-    multiplier = calibrated(gathered["settings"]["throttling"]["cpuSlowdownMultiplier"],
-                            gathered["BenchmarkIndex"])
-    # An audit refuses settings other than the gathering's, so both give the same multiplier.
     gathered["settings"]["throttling"]["cpuSlowdownMultiplier"] = multiplier
     with open(os.path.join(artifacts, "artifacts.json"), "w", encoding="utf-8") as file:
         json.dump(gathered, file)
+    return audited(args, address, form_factor, folder, [
+        f"--audit-mode={artifacts}", f"--throttling.cpuSlowdownMultiplier={multiplier}"])
+
+
+def audited(args, address, form_factor, folder, options):
+    """Lighthouse's report, from a call with `options`."""
     report_path = os.path.join(folder, "report.json")
-    lighthouse(args, address, form_factor, [
-        f"--audit-mode={artifacts}", "--output=json", f"--output-path={report_path}",
-        f"--throttling.cpuSlowdownMultiplier={multiplier}",
-    ])
+    lighthouse(args, address, form_factor,
+               [*options, "--output=json", f"--output-path={report_path}"])
     with open(report_path, encoding="utf-8") as file:
         return json.load(file)
-
-
-def calibrated(multiplier, benchmark_index):
-    return round(multiplier * min(1, benchmark_index / SLOW_HOST_INDEX), 2)
 
 
 def scores_of(report):
