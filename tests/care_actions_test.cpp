@@ -10,13 +10,13 @@ using testing::growthText;
 using testing::kAskBerries;
 using testing::kAskFish;
 using testing::kAttackSeed;
+using testing::kNotice;
 using testing::kSafeSeed;
 using testing::menuText;
 using testing::play;
 using testing::summaryText;
 using testing::welcomeText;
 
-constexpr char kNotice[] = "Please answer with a whole number.\n";
 constexpr char kNegative[] = "You can't feed your bear a negative amount.\n";
 
 TEST(FeedBear, FeedsFromTheStockOrRefuses) {

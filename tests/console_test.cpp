@@ -5,10 +5,12 @@
 #include <sstream>
 #include <vector>
 
+#include "test_support.h"
+
 namespace tumblewood {
 namespace {
 
-constexpr char kNotice[] = "Please answer with a whole number.\n";
+using testing::kNotice;
 
 struct Transcript {
   std::vector<std::int32_t> numbers;  // every number read until the input ended

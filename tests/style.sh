@@ -75,6 +75,8 @@ tidy() {
   local build=$1 sources=$2 log=$1/tidy.log
   shift 2
   [ -f "$build/compile_commands.json" ] || fail "no $build/compile_commands.json: configure that preset first"
+  ! grep -q '/Unity/unity_' "$build/compile_commands.json" ||
+    fail "$build compiles files as one unit, which clang-tidy would read in place of them"
   run-clang-tidy -quiet -j 2 -p "$build" "${@/#/-extra-arg=}" "$PWD/$sources" >"$log" 2>&1 || {
     grep -E 'warning:|error:' "$log" || cat "$log"
     fail "clang-tidy finds fault (the whole report: $log)"
@@ -90,7 +92,8 @@ case "${1-}" in
     ;;
   tidy)
     needs style
-    cmake --preset sanitize -B build/tidy >/dev/null || fail "could not configure build/tidy"
+    cmake --preset sanitize -B build/tidy -DTUMBLEWOOD_UNITY_TESTS=OFF >/dev/null ||
+      fail "could not configure build/tidy"
     tidy build/tidy "${2:-(src|tests|fuzz|bench)/}"
     echo "clang-tidy: no findings"
     ;;

@@ -15,6 +15,9 @@ namespace tumblewood::testing {
 constexpr std::int64_t kAttackSeed = 132;  // first draw 27200: roll 1, every risky action attacks
 constexpr std::int64_t kSafeSeed = 194;  // first draw 22599: roll 100, none attacks below risk 100
 
+// What the console says to an answer that is not a whole number.
+constexpr char kNotice[] = "Please answer with a whole number.\n";
+
 inline RandomSource fixedRandom(std::int64_t seconds) {
   return RandomSource([seconds] { return seconds; });
 }
