@@ -121,11 +121,12 @@ case "${1-}" in
     needs eslint
     files_of js mjs cjs
     # eslint is a dev dependency of the site, which the web-mutation preset installs with the
-    # rest (again only when the lock file changes); eslint.config.cjs finds its modules
-    # through NODE_PATH.
+    # rest into build/npm (again only when the lock file changes); eslint.config.cjs finds its
+    # modules through NODE_PATH.
     { cmake --preset web-mutation >/dev/null && cmake --build --preset web-mutation; } ||
       fail "cannot install the site's dev dependencies (see above)"
-    modules=$PWD/build/web-mutation/tests/web/mutation/npm/node_modules
+    modules=$(sed -n 's/^TUMBLEWOOD_NPM_PACKAGES:PATH=//p' build/web-mutation/CMakeCache.txt)/node_modules
+    [ -x "$modules/.bin/eslint" ] || fail "finds no eslint in $modules"
     NODE_PATH=$modules "$modules/.bin/eslint" --max-warnings 0 "${files[@]}"
     echo "eslint: no findings in ${#files[@]} files"
     ;;
