@@ -8,10 +8,13 @@ class WaitFailed(AssertionError):
     """A wait whose time ran out; the message says what it waited for and saw instead."""
 
 
-def wait_for(what, look, seconds, seen=None, interval=0.05):
+def wait_for(what, look, seconds, seen=None, interval=0.05, longest=0.4):
     """Calls `look` until it returns something true, and returns that. After `seconds`,
-    raises WaitFailed naming `what`, with what `seen()` describes (if given)."""
+    raises WaitFailed naming `what`, with what `seen()` describes (if given). The pauses
+    between looks grow from `interval` to `longest`: what comes at once is seen at once, and
+    a long wait (a page loading, a busy machine) costs a few looks, not hundreds."""
     end = time.monotonic() + seconds
+    pause = interval
     while True:
         found = look()
         if found:
@@ -19,4 +22,5 @@ def wait_for(what, look, seconds, seen=None, interval=0.05):
         if time.monotonic() > end:
             instead = f"; saw instead: {seen()!r}" if seen else ""
             raise WaitFailed(f"waited {seconds} s for {what}{instead}")
-        time.sleep(interval)
+        time.sleep(pause)
+        pause = min(pause * 1.5, max(longest, interval))
