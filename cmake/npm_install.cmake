@@ -5,7 +5,8 @@
 # Usage: cmake -DSOURCE=FOLDER_OF_THE_LOCK_FILE -DFOLDER=FOLDER -DNPM=npm -P npm_install.cmake
 foreach(variable SOURCE FOLDER NPM)
   if(NOT ${variable})
-    message(FATAL_ERROR "npm_install.cmake: usage: cmake -DSOURCE=DIR -DFOLDER=DIR -DNPM=npm -P npm_install.cmake")
+    message(FATAL_ERROR
+      "npm_install.cmake: usage: cmake -DSOURCE=DIR -DFOLDER=DIR -DNPM=npm -P npm_install.cmake")
   endif()
 endforeach()
 

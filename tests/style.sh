@@ -125,7 +125,8 @@ case "${1-}" in
     # modules through NODE_PATH.
     { cmake --preset web-mutation >/dev/null && cmake --build --preset web-mutation; } ||
       fail "cannot install the site's dev dependencies (see above)"
-    modules=$(sed -n 's/^TUMBLEWOOD_NPM_PACKAGES:PATH=//p' build/web-mutation/CMakeCache.txt)/node_modules
+    packages=$(sed -n 's/^TUMBLEWOOD_NPM_PACKAGES:PATH=//p' build/web-mutation/CMakeCache.txt)
+    modules=$packages/node_modules
     [ -x "$modules/.bin/eslint" ] || fail "finds no eslint in $modules"
     NODE_PATH=$modules "$modules/.bin/eslint" --max-warnings 0 "${files[@]}"
     echo "eslint: no findings in ${#files[@]} files"
