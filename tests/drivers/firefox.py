@@ -7,7 +7,9 @@ import contextlib
 import json
 import os
 import select
+import shutil
 import subprocess
+import tempfile
 
 from . import processes
 from .browser import SCRIPT_SECONDS, START_SECONDS, Player, ScriptTimedOut
@@ -22,14 +24,15 @@ class FirefoxFailed(AssertionError):
 
 class FirefoxPlayer(Player):
     """A player in headless Firefox (`firefox`), its driver run by `node` with puppeteer-core
-    in `modules`, in a window of `width` by `height`."""
+    in `modules`, in a window of `width` by `height`, on the profile folder `profile` (which
+    is kept), or on a new one in /tmp."""
 
     engine = "firefox"
 
-    def __init__(self, node, modules, firefox, width, height):
-        self.process = processes.start([node, SCRIPT, modules, firefox, str(width),
-                                        str(height)], stdin=subprocess.PIPE,
-                                       stdout=subprocess.PIPE, text=True)
+    def __init__(self, node, modules, firefox, width, height, profile=None):
+        self.process = processes.start([node, SCRIPT, modules, firefox, str(width), str(height),
+                                        *([profile] if profile else [])],
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
     def send(self, command, seconds=COMMAND_SECONDS, **parameters):
         """Sends one command to the driver; returns its answer, or fails with what it said."""
@@ -90,11 +93,37 @@ class FirefoxPlayer(Player):
 
 
 @contextlib.contextmanager
-def firefox(node, modules, binary, width=1024, height=768):
-    """Headless Firefox (`binary`) with a profile of its own, removed afterwards: yields a
-    player in it."""
-    player = FirefoxPlayer(node, modules, binary, width, height)
+def firefox(node, modules, binary, width=1024, height=768, template=None):
+    """Headless Firefox (`binary`) with a profile of its own, removed afterwards: a copy of
+    `template` (see make_profile) where there is one, or else a new one: yields a player in
+    it."""
+    with copy_of(template) if template else contextlib.nullcontext() as profile:
+        player = FirefoxPlayer(node, modules, binary, width, height, profile)
+        try:
+            yield player
+        finally:
+            player.quit()
+
+
+@contextlib.contextmanager
+def copy_of(template):
+    """A copy of the profile `template` in /tmp, removed afterwards: yields its folder."""
+    with tempfile.TemporaryDirectory(prefix="tumblewood-firefox-") as folder:
+        profile = os.path.join(folder, "profile")
+        # Not the lock of the Firefox that made it: a copy is a profile that nothing holds.
+        shutil.copytree(template, profile, symlinks=True,
+                        ignore=shutil.ignore_patterns("lock", ".parentlock"))
+        yield profile
+
+
+def make_profile(node, modules, binary, folder):
+    """Makes `folder` afresh a profile on which Firefox (`binary`) has started once: the
+    work of a first start (its caches, its databases) done once, for the players that start
+    on copies of it. It has opened no page."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    player = FirefoxPlayer(node, modules, binary, 1024, 768, folder)
     try:
-        yield player
+        player.script("return document.readyState")
     finally:
         player.quit()

@@ -3,18 +3,21 @@
 // {error}. The commands are the few that a player at the page needs: open an address, run a
 // script in the page or in its frame, press keys, click, take a screenshot.
 //
-// Usage: node firefox_bidi.mjs NODE_MODULES FIREFOX WIDTH HEIGHT
+// Usage: node firefox_bidi.mjs NODE_MODULES FIREFOX WIDTH HEIGHT [PROFILE]
+//   PROFILE: the profile folder to start on, which is kept; without it, a new one in /tmp,
+//   removed when the browser closes.
 import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 
-const [modules, firefox, width, height] = process.argv.slice(2);
+const [modules, firefox, width, height, profile] = process.argv.slice(2);
 const puppeteer = createRequire(resolve(modules, 'index.js'))('puppeteer-core');
 
 const browser = await puppeteer.launch({
   browser: 'firefox',
   executablePath: firefox,
   headless: true,
+  userDataDir: profile,
   defaultViewport: { width: Number(width), height: Number(height) },
   // A page left is gone, not kept for the Back button: a new worker waits for the pages
   // that the old one controls to go.

@@ -29,6 +29,8 @@ def arguments(description, screenshots=True, engines=False):
         parser.add_argument("--firefox", default="/usr/bin/firefox-esr")
         parser.add_argument("--node", default="node")
         parser.add_argument("--node-modules", help="where puppeteer-core is installed")
+        parser.add_argument("--firefox-profile",
+                            help="a profile that Firefox has started on, to start on a copy of")
         parser.add_argument("--minibrowser",
                             default="/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser")
         parser.add_argument("--webkitdriver", default="/usr/bin/WebKitWebDriver")
@@ -38,7 +40,8 @@ def arguments(description, screenshots=True, engines=False):
 def open_player(args, width=1024, height=768):
     """A player in the engine of `args.engine`, at the given size of window."""
     if args.engine == "firefox":
-        return firefox(args.node, args.node_modules, args.firefox, width, height)
+        return firefox(args.node, args.node_modules, args.firefox, width, height,
+                       args.firefox_profile)
     if args.engine == "webkitgtk":
         return webkitgtk(args.minibrowser, args.webkitdriver, width, height)
     return chromium(args.chromium, args.chromedriver, width, height)
