@@ -3,6 +3,7 @@ that Firefox has started on once, so that the work of a first start (its caches,
 databases) is done here, once, rather than in every test."""
 
 import argparse
+import sys
 
 from drivers.firefox import make_profile
 
@@ -16,7 +17,8 @@ def main():
     args = parser.parse_args()
     make_profile(args.node, args.node_modules, args.firefox, args.folder)
     print(f"Firefox has started once on the profile in {args.folder}")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
