@@ -152,15 +152,46 @@ def bus_text(records):
     last one."""
     pieces = []
     end = None  # where the terminal's last insertion ended
-    for record in records:
+    for index, record in enumerate(records):
         text = record.get("text") or ""
-        if (record["type"] == "object:children-changed:add" and record.get("document")
-                and record.get("live") in ("polite", "assertive")):
+        if in_live_region(record, "object:children-changed:add"):
+            pieces.append(text + "\n")
+        elif live_text(record) and not added_next(records[index + 1:], text):
             pieces.append(text + "\n")
         elif record["type"] == "object:text-changed:insert" and record["source"] == "terminal":
             pieces.append(text if record["offset"] == end else "\n" + text)
             end = record["offset"] + len(text)
     return "".join(pieces)
+
+
+# What a live region's text holds in the place of each element added to it.
+OBJECT = "\ufffc"
+
+
+def in_live_region(record, kind):
+    return (record["type"] == kind and record.get("document")
+            and record.get("live") in ("polite", "assertive"))
+
+
+def live_text(record):
+    """Whether `record` is an element's text inserted in a live region (not the mark of an
+    element added)."""
+    return (in_live_region(record, "object:text-changed:insert")
+            and (record.get("text") or "").strip(OBJECT) != "")
+
+
+def added_next(records, text):
+    """Whether the element whose text is `text` is told as added to a live region among
+    `records`, before the next text inserted in one. Chromium tells an element added to a
+    live region twice: its text inserted, then the element added. On a busy machine it now and
+    then tells only the first, which is then the element's one arrival at the bus. Firefox
+    tells only the second."""
+    for record in records:
+        if live_text(record):
+            return False
+        if in_live_region(record, "object:children-changed:add") and record.get("text") == text:
+            return True
+    return False
 
 
 UTTERANCE = " - SPEECH OUTPUT: '"
