@@ -14,7 +14,7 @@ def wait_for(what, look, seconds, seen=None, interval=0.05, longest=0.4):
     between looks grow from `interval` to `longest`: what comes at once is seen at once, and
     a long wait (a page loading, a busy machine) costs a few looks, not hundreds."""
     end = time.monotonic() + seconds
-    pause = interval
+    pause, longest = interval, max(longest, interval)
     while True:
         found = look()
         if found:
@@ -23,4 +23,4 @@ def wait_for(what, look, seconds, seen=None, interval=0.05, longest=0.4):
             instead = f"; saw instead: {seen()!r}" if seen else ""
             raise WaitFailed(f"waited {seconds} s for {what}{instead}")
         time.sleep(pause)
-        pause = min(pause * 1.5, max(longest, interval))
+        pause = min(pause * 1.5, longest)

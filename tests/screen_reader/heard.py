@@ -146,6 +146,10 @@ def events_in(text):
     return records
 
 
+# What a live region's text holds in the place of each element added to it.
+OBJECT = "\ufffc"
+
+
 def bus_text(records):
     """The text that reached the bus: each element added to a live region of the page, whole,
     and what a terminal's text gained, a line apart where an insertion does not go on from the
@@ -162,10 +166,6 @@ def bus_text(records):
             pieces.append(text if record["offset"] == end else "\n" + text)
             end = record["offset"] + len(text)
     return "".join(pieces)
-
-
-# What a live region's text holds in the place of each element added to it.
-OBJECT = "\ufffc"
 
 
 def in_live_region(record, kind):

@@ -26,15 +26,21 @@ def arguments(description, screenshots=True, engines=False):
     if engines:
         parser.add_argument("--engine", choices=ENGINES, default="chromium")
         parser.add_argument("--mode", choices=MODES, default="default", help="the host's")
-        parser.add_argument("--firefox", default="/usr/bin/firefox-esr")
-        parser.add_argument("--node", default="node")
-        parser.add_argument("--node-modules", help="where puppeteer-core is installed")
-        parser.add_argument("--firefox-profile",
-                            help="a profile that Firefox has started on, to start on a copy of")
+        firefox_arguments(parser)
         parser.add_argument("--minibrowser",
                             default="/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser")
         parser.add_argument("--webkitdriver", default="/usr/bin/WebKitWebDriver")
     return parser
+
+
+def firefox_arguments(parser):
+    """Adds what Firefox's player needs: Firefox, node, and where puppeteer-core is; and the
+    profile that Firefox has started on (web_firefox_profile makes it), to start on a copy
+    of."""
+    parser.add_argument("--firefox", default="/usr/bin/firefox-esr")
+    parser.add_argument("--node", default="node")
+    parser.add_argument("--node-modules", help="where puppeteer-core is installed")
+    parser.add_argument("--firefox-profile", help="a profile that Firefox has started on")
 
 
 def open_player(args, width=1024, height=768):
