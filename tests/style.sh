@@ -6,10 +6,11 @@
 # options of .shellcheckrc), pyflakes in the Python and eslint (its recommended rules, as
 # eslint.config.cjs sets them) in the JavaScript.
 # Usage: tests/style.sh format|tidy [FOLDERS]|tidy-web|shellcheck|pyflakes|eslint
-#   tidy configures build/tidy as the sanitize preset, and builds nothing: clang-tidy reads
-#   only how each file is compiled. tidy-web needs build/web (cmake --preset web). Each
-#   keeps its whole report in that folder's tidy.log. FOLDERS, a
-#   regular expression such as "src/rules/", tidies only the sources under those folders.
+#   tidy configures build/tidy and build/tidy-files as the sanitize preset (the test files
+#   compiled as one unit, and each alone), and builds nothing: clang-tidy reads only how
+#   each file is compiled. tidy-web needs build/web (cmake --preset web). Each keeps its
+#   whole report in that folder's tidy.log. FOLDERS, a regular expression such as
+#   "src/rules/", tidies only the sources under those folders.
 #   eslint comes from the web-mutation preset's build, which it configures and builds.
 # In a git checkout the checks read the files that git tracks; elsewhere (a source tarball)
 # every file of the tree but the build folders'. A check that finds no file to read fails.
@@ -68,18 +69,32 @@ files_of() {
     fail "found no files ending in ${endings[*]}${interpreters[*]:+ or run by ${interpreters[*]}}"
 }
 
-# Runs clang-tidy over the sources under the folders matched by $2 as the build in $1
-# compiles them, with the extra compiler flags given after those two; prints only the
-# findings, and keeps the whole report in $1's tidy.log.
+# The files that the build folder $1 compiles, one a line, as its compile commands name them.
+compiled_files() {
+  [ -f "$1/compile_commands.json" ] || fail "no $1/compile_commands.json: configure that preset first"
+  sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$1/compile_commands.json"
+}
+
+# Runs clang-tidy over the files given after `--`, as the build folder $1 compiles them, with
+# run-clang-tidy's options given before it; prints only the findings, keeps the whole
+# report in $1's tidy.log, and returns 1 on a finding. Fails when it is given no file.
 tidy() {
-  local build=$1 sources=$2 log=$1/tidy.log
-  shift 2
-  [ -f "$build/compile_commands.json" ] || fail "no $build/compile_commands.json: configure that preset first"
-  ! grep -q '/Unity/unity_' "$build/compile_commands.json" ||
-    fail "$build compiles files as one unit, which clang-tidy would read in place of them"
-  run-clang-tidy -quiet -j 2 -p "$build" "${@/#/-extra-arg=}" "$PWD/$sources" >"$log" 2>&1 || {
+  local build=$1 log=$1/tidy.log options=() files=() file
+  shift
+  while [ "$1" != -- ]; do
+    options+=("$1")
+    shift
+  done
+  shift
+  [ $# -gt 0 ] || fail "finds no file to tidy in $build"
+  for file in "$@"; do  # each file's name as a regular expression that matches it alone
+    # shellcheck disable=SC2001 # a class of characters, each escaped
+    files+=("^$(sed 's/[][\.^$*+?(){}|]/\\&/g' <<<"$file")\$")
+  done
+  run-clang-tidy -quiet -j 2 -p "$build" "${options[@]}" "${files[@]}" >"$log" 2>&1 || {
     grep -E 'warning:|error:' "$log" || cat "$log"
-    fail "clang-tidy finds fault (the whole report: $log)"
+    echo "style.sh: clang-tidy finds fault (the whole report: $log)" >&2
+    return 1
   }
 }
 
@@ -92,18 +107,52 @@ case "${1-}" in
     ;;
   tidy)
     needs style
-    cmake --preset sanitize -B build/tidy -DTUMBLEWOOD_UNITY_TESTS=OFF >/dev/null ||
+    folders=$PWD/${2:-(src|tests|fuzz|bench)/}
+    # Two folders configured as the sanitize preset, which build nothing: build/tidy compiles
+    # the test files as one unit, as every preset does, and build/tidy-files each alone.
+    cmake --preset sanitize -B build/tidy -DTUMBLEWOOD_UNITY_TESTS=ON >/dev/null ||
       fail "could not configure build/tidy"
-    tidy build/tidy "${2:-(src|tests|fuzz|bench)/}"
-    echo "clang-tidy: no findings"
+    cmake --preset sanitize -B build/tidy-files -DTUMBLEWOOD_UNITY_TESTS=OFF >/dev/null ||
+      fail "could not configure build/tidy-files"
+    compiled=$(compiled_files build/tidy) || fail "cannot read build/tidy's compile commands"
+    mapfile -t alone < <(grep -v '/Unity/unity_' <<<"$compiled" | grep -E "^$folders" || true)
+    units=() members=()
+    while IFS= read -r unit; do
+      mapfile -t in_unit < <(sed -n 's/^#include "\(.*\)"$/\1/p' "$unit" | grep -E "^$folders" || true)
+      [ ${#in_unit[@]} -gt 0 ] || continue
+      units+=("$unit")
+      members+=("${in_unit[@]}")
+    done < <(grep '/Unity/unity_' <<<"$compiled" || true)
+    # Every check over the sources and the units of test files, whose checks then walk
+    # GoogleTest's and the standard library's headers once a unit, not once a file. A unit's
+    # own #include of each test file is how CMake writes it, not a finding.
+    printf '%s\n' "# CMake's units of test files #include each file: not a finding." \
+      "InheritParentConfig: true" "Checks: -bugprone-suspicious-include" >build/tidy/.clang-tidy
+    found=0
+    tidy build/tidy -- "${alone[@]}" "${units[@]}" || found=1
+    # The static analyser looks only at the functions of the file that it is given, so it
+    # reads each test file alone, with the check of what a file includes (and the compiler,
+    # which fails a test file that lacks an #include).
+    if [ ${#members[@]} -gt 0 ]; then
+      checks=$(clang-tidy --list-checks -p build/tidy-files "${members[0]}" |
+        sed -n 's/^ *\(clang-analyzer-.*\|bugprone-suspicious-include\)$/\1/p' | paste -sd, -) ||
+        fail "cannot list the checks of ${members[0]}"
+      [ -n "$checks" ] || fail "finds no static analyser check for ${members[0]}"
+      tidy build/tidy-files -checks="-*,$checks" -- "${members[@]}" || found=1
+    fi
+    [ "$found" = 0 ] || fail "clang-tidy finds fault (see above)"
+    echo "clang-tidy: no findings in ${#alone[@]} sources and ${#members[@]} test files" \
+      "(in ${#units[@]} units)"
     ;;
   tidy-web)
     needs style
     command -v em++ >/dev/null || fail "needs em++ (emscripten)"
     flags=$(NODE_PATH=/usr/share/nodejs em++ --cflags) || fail "em++ --cflags failed"
     read -ra emscripten_flags <<<"$flags"
-    tidy build/web "src/web/" "${emscripten_flags[@]}"
-    echo "clang-tidy (web): no findings"
+    mapfile -t web_sources < <(compiled_files build/web | grep "^$PWD/src/web/" || true)
+    tidy build/web "${emscripten_flags[@]/#/-extra-arg=}" -- "${web_sources[@]}" ||
+      fail "clang-tidy finds fault (see above)"
+    echo "clang-tidy (web): no findings in ${#web_sources[@]} sources"
     ;;
   shellcheck)
     needs shellcheck
