@@ -141,8 +141,10 @@ case "${1-}" in
       tidy build/tidy-files -checks="-*,$checks" -- "${members[@]}" || found=1
     fi
     [ "$found" = 0 ] || fail "clang-tidy finds fault (see above)"
-    echo "clang-tidy: no findings in ${#alone[@]} sources and ${#members[@]} test files" \
-      "(in ${#units[@]} units)"
+    unit_word=units
+    [ ${#units[@]} -ne 1 ] || unit_word=unit
+    echo "clang-tidy: no findings in ${#alone[@]} sources, ${#units[@]} $unit_word of test" \
+      "files and ${#members[@]} test files alone"
     ;;
   tidy-web)
     needs style
