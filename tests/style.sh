@@ -151,7 +151,8 @@ case "${1-}" in
     command -v em++ >/dev/null || fail "needs em++ (emscripten)"
     flags=$(NODE_PATH=/usr/share/nodejs em++ --cflags) || fail "em++ --cflags failed"
     read -ra emscripten_flags <<<"$flags"
-    mapfile -t web_sources < <(compiled_files build/web | grep "^$PWD/src/web/" || true)
+    compiled=$(compiled_files build/web) || fail "cannot read build/web's compile commands"
+    mapfile -t web_sources < <(grep "^$PWD/src/web/" <<<"$compiled" || true)
     tidy build/web "${emscripten_flags[@]/#/-extra-arg=}" -- "${web_sources[@]}" ||
       fail "clang-tidy finds fault (see above)"
     echo "clang-tidy (web): no findings in ${#web_sources[@]} sources"
