@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs with apt the Debian packages that the uses named (presets and checks, as
-# cmake/needs.json names them; by default all) need and this machine lacks, those that the
-# data marks so without their recommended packages. Installs nothing when nothing lacks;
-# needs root when something does.
+# cmake/needs.json names them; by default all) need and this machine lacks, without the
+# packages that they only recommend, which no check calls on: on a fresh machine, some two
+# hundred packages and two fifths of the install's time. Installs nothing when nothing
+# lacks; needs root when something does.
 # Usage: .ci/install.sh [USE...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,17 +14,12 @@ needs=$(cmake -P cmake/needs.cmake missing "$@") || {
   echo "install.sh: cannot read what ${*:-every preset and check} needs (see above)" >&2
   exit 1
 }
-full=()
-lean=()
-while read -r package option; do
-  if [ -z "$package" ]; then continue; fi
-  if [ -n "$option" ]; then lean+=("$package"); else full+=("$package"); fi
-done <<<"$needs"
-if [ $((${#full[@]} + ${#lean[@]})) -eq 0 ]; then
+mapfile -t packages < <(grep . <<<"$needs" || true)
+if [ ${#packages[@]} -eq 0 ]; then
   echo "nothing to install: this machine has what ${*:-every preset and check} needs"
   exit 0
 fi
-echo "installing: ${full[*]} ${lean[*]}"
+echo "installing: ${packages[*]}"
 [ "$EUID" -eq 0 ] || { echo "install.sh: installing needs root" >&2; exit 1; }
 
 # Waits for another install to end rather than failing at once.
@@ -31,5 +27,4 @@ apt_get() {
   DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=900 "$@"
 }
 apt_get update
-[ ${#full[@]} -eq 0 ] || apt_get install "${full[@]}"
-[ ${#lean[@]} -eq 0 ] || apt_get install --no-install-recommends "${lean[@]}"
+apt_get install --no-install-recommends "${packages[@]}"

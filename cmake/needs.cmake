@@ -10,8 +10,7 @@
 #   cmake -P cmake/needs.cmake check USE...
 #       stops with one message naming what this machine lacks, as a configure step does;
 #   cmake -P cmake/needs.cmake packages [USE...]
-#       prints the Debian packages that the uses (by default all of them) need, one a line,
-#       each followed by " --no-install-recommends" when every group naming it is marked so;
+#       prints the Debian packages that the uses (by default all of them) need, one a line;
 #   cmake -P cmake/needs.cmake missing [USE...]
 #       the same, for those needs alone whose program or file this machine lacks.
 
@@ -41,11 +40,9 @@ function(_tumblewood_json_list result)
   set(${result} "${items}" PARENT_SCOPE)
 endfunction()
 
-# Sets `result` to the PACKAGE:THING items that the uses in `uses` need, each followed by
-# "|lean" (installed without its recommended packages) or "|full".
+# Sets `result` to the PACKAGE:THING items that the uses in `uses` need.
 function(_tumblewood_needs_of result uses)
   _tumblewood_json_list(all_uses MEMBERS uses)
-  _tumblewood_json_list(lean_groups withoutRecommends)
   set(needs "")
   foreach(use IN LISTS uses)
     if(NOT use IN_LIST all_uses)
@@ -53,12 +50,7 @@ function(_tumblewood_needs_of result uses)
     endif()
     _tumblewood_json_list(groups uses "${use}")
     foreach(group IN LISTS groups)
-      set(kind full)
-      if(group IN_LIST lean_groups)
-        set(kind lean)
-      endif()
       _tumblewood_json_list(items groups "${group}")
-      list(TRANSFORM items APPEND "|${kind}")
       list(APPEND needs ${items})
     endforeach()
   endforeach()
@@ -71,7 +63,6 @@ function(tumblewood_check_preset_needs)
   set(needs ${TUMBLEWOOD_NEEDS})
   if(TUMBLEWOOD_PRESET)
     _tumblewood_needs_of(preset_needs "${TUMBLEWOOD_PRESET}")
-    list(TRANSFORM preset_needs REPLACE "\\|(lean|full)$" "")
     list(APPEND needs ${preset_needs})
   endif()
   tumblewood_check_needs("${needs}")
@@ -138,15 +129,12 @@ function(_tumblewood_find_any result choices)
   set(${result} FALSE PARENT_SCOPE)
 endfunction()
 
-# Prints, one a line, the packages of `needs` (PACKAGE:THING|KIND items), those without
-# their recommended packages marked so; with `only_missing`, those whose things are missing.
+# Prints, one a line, the packages of `needs` (PACKAGE:THING items); with `only_missing`,
+# those whose things are missing.
 function(_tumblewood_print_packages needs only_missing)
-  set(full "")
-  set(lean "")
+  set(packages "")
   foreach(need IN LISTS needs)
-    string(REGEX MATCH "^([^:]+):(.*)\\|(lean|full)$" parts "${need}")
-    set(package "${CMAKE_MATCH_1}")
-    set(kind "${CMAKE_MATCH_3}")
+    string(REGEX MATCH "^([^:]+):(.*)$" parts "${need}")
     string(REPLACE "|" ";" choices "${CMAKE_MATCH_2}")
     if(only_missing)
       _tumblewood_find_any(found "${choices}")
@@ -154,17 +142,11 @@ function(_tumblewood_print_packages needs only_missing)
         continue()
       endif()
     endif()
-    list(APPEND ${kind} ${package})
+    list(APPEND packages ${CMAKE_MATCH_1})
   endforeach()
-  list(REMOVE_DUPLICATES full)
-  list(REMOVE_DUPLICATES lean)
-  if(full)
-    list(REMOVE_ITEM lean ${full})
-  endif()
-  list(TRANSFORM lean APPEND " --no-install-recommends")
-  set(lines ${full} ${lean})
-  list(SORT lines)
-  list(JOIN lines "\n" text)
+  list(REMOVE_DUPLICATES packages)
+  list(SORT packages)
+  list(JOIN packages "\n" text)
   if(text)
     execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${text}")
   endif()
@@ -194,7 +176,6 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   endif()
   _tumblewood_needs_of(needs "${uses}")
   if(action STREQUAL "check")
-    list(TRANSFORM needs REPLACE "\\|(lean|full)$" "")
     tumblewood_check_needs("${needs}")
   else()
     string(COMPARE EQUAL "${action}" missing only_missing)
